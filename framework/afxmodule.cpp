@@ -1,0 +1,1 @@
+#include "afxmodule.h"
