@@ -1,16 +1,22 @@
 #include "KbEngine.h"
+#include "afxmodule.h"
 
 extern "C" {
 
 void zemqkb_InitCallFuc(const J_KbConfig* cfg, uint32_t cfgSize,
                                               const J_CallFucSlots* callbacks, uint32_t callbacksSize)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize);
 }
 
 uint32_t zemqkb_ProcessKey(uint32_t, uint64_t, const uint8_t*) { return 0; }
 void zemqkb_ImeToAsciiEx(uint32_t, uint32_t, const uint8_t*) {}
 void zemqkb_SelectCandClause(uint32_t, uint32_t) {}
-void zemqkb_ResetKBInfo(uint32_t full) { g_kbEngine.ResetKBInfo(full); }
+void zemqkb_ResetKBInfo(uint32_t full)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    g_kbEngine.ResetKBInfo(full);
+}
 
 }
