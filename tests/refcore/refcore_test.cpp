@@ -322,3 +322,28 @@ TEST(Gbk, DecodesForPrinting)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RefInstall, FolderHoldsTheKeyFilesAndGoesAway)
+{
+    std::string folder;
+    {
+        RefInstallDir dir("词库");
+        ASSERT_TRUE(dir.Ok());
+        folder = dir.Folder();
+        EXPECT_EQ(folder.back(), '\\');
+        EXPECT_NE(GetFileAttributesA(dir.Path("tab1.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(GetFileAttributesA(dir.Path("tab2.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+        WritePrivateProfileStringA("HOTKEY", "200000", "Ctrl + Shift + K", dir.IniPath().c_str());
+        WritePrivateProfileStringA("HOTKEY", "200013", "Esc", dir.IniPath().c_str());
+        auto section = ReadHotKeySection(dir.IniPath());
+        ASSERT_EQ(section.size(), 2u);
+        EXPECT_EQ(section[0].first, "200000");
+        EXPECT_EQ(section[1].second, "Esc");
+    }
+    EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(std::string(RefTab1Text()).substr(0, 8), "162\tCtrl");
+}
+
+}  // namespace
