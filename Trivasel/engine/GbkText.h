@@ -1,74 +1,34 @@
-// Small helpers over NUL-terminated GBK text: a character is one byte below
-// 0x80, or a lead byte of 0x80 or more and its trail byte.
+// Small GBK text helpers shared by the engine: character boundaries, bounded
+// copies into caller buffers, backslash search that never mistakes a trail
+// byte 0x5C for a path separator.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
-namespace gbk {
+// Byte length of the GBK character starting at s[i] within len bytes: 1 for a
+// byte below 0x80 (or a lead byte with no trail before the end), else 2.
+size_t GbkCharLen(const char* s, size_t len, size_t i);
 
-inline bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+// Largest character boundary of s (len bytes) that is not above limit.
+size_t GbkCutLength(const char* s, size_t len, size_t limit);
 
-// Bytes of src (length len) that fit into size − 1 bytes without splitting a
-// double-byte character.
-inline size_t FitLength(const char* src, size_t len, size_t size)
+// Text getter convention: when buf is given and bufSize is above 0, clear
+// bufSize bytes and copy at most bufSize - 1 bytes of src (cut at a character
+// boundary) and a terminator. Returns the number of bytes copied.
+size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src, size_t srcLen);
+inline size_t GbkCopyToBuffer(char* buf, size_t bufSize, const std::string& src)
 {
-    if (size == 0) return 0;
-    size_t limit = size - 1, i = 0;
-    while (i < len) {
-        size_t n = (IsLead(src[i]) && i + 1 < len) ? 2 : 1;
-        if (i + n > limit) break;
-        i += n;
-    }
-    return i;
+    return GbkCopyToBuffer(buf, bufSize, src.data(), src.size());
 }
 
-// Copies as much of src as fits into dst (size bytes) at a character
-// boundary and terminates it; returns the bytes copied.
-inline size_t CopyCut(char* dst, size_t size, const char* src, size_t len)
-{
-    if (!dst || size == 0) return 0;
-    size_t n = src ? FitLength(src, len, size) : 0;
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = '\0';
-    return n;
-}
+// Offset of the last '\' of a GBK path that is a character of its own (not the
+// trail byte of a double-byte character), or std::string::npos.
+size_t GbkFindLastBackslash(const char* s, size_t len);
+inline size_t GbkFindLastBackslash(const std::string& s) { return GbkFindLastBackslash(s.data(), s.size()); }
 
-inline size_t CopyCut(char* dst, size_t size, const char* src)
-{
-    return CopyCut(dst, size, src, src ? std::strlen(src) : 0);
-}
+// The folder of a path: up to and including its last backslash; "" without one.
+std::string GbkPathFolder(const char* path);
 
-// The full-width form of a printable ASCII character (two bytes into out);
-// the blank becomes the full-width blank. Returns the bytes written, 0 for
-// other characters.
-inline size_t FullWidth(unsigned char c, char* out)
-{
-    if (c == ' ') {
-        out[0] = static_cast<char>(0xA1);
-        out[1] = static_cast<char>(0xA1);
-        return 2;
-    }
-    if (c >= 0x21 && c <= 0x7E) {
-        out[0] = static_cast<char>(0xA3);
-        out[1] = static_cast<char>(c + 0x80);
-        return 2;
-    }
-    return 0;
-}
-
-// Offset of the last double-byte character of the run of double-byte
-// characters that begins text, stepping through whole characters; -1 when
-// the text does not begin with one.
-inline long LastLeadingDoubleByte(const char* text, size_t len)
-{
-    long last = -1;
-    size_t i = 0;
-    while (i + 1 < len && IsLead(text[i])) {
-        last = static_cast<long>(i);
-        i += 2;
-    }
-    return last;
-}
-
-}  // namespace gbk
+// Length of a NUL-terminated text, reading at most maxLen bytes (0 for null).
+size_t BoundedStrLen(const char* s, size_t maxLen);
