@@ -272,8 +272,11 @@ TEST(EngineHotKeys, KeyFilesBesideTheIniAndTheResetFlag)
         for (const HotKeyDefault& d : kHotKeyDefaults) {
             char value[260] = {};
             GetPrivateProfileStringA("HOTKEY", d.id, "<missing>", value, sizeof(value), s.iniPath.c_str());
-            if (std::strcmp(d.text, " ") != 0) EXPECT_STREQ(d.text, value) << d.id;
-            else EXPECT_STRNE("<missing>", value) << d.id;
+            if (std::strcmp(d.text, " ") != 0) {
+                EXPECT_STREQ(d.text, value) << d.id;
+            } else {
+                EXPECT_STRNE("<missing>", value) << d.id;
+            }
         }
     }
 }
