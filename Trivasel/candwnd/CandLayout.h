@@ -1,0 +1,4 @@
+// The candidate window's cell grid.
+#pragma once
+
+class CCandLayout {};
