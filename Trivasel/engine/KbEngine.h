@@ -61,6 +61,21 @@ public:
     void CommitResult(const char* text, uint32_t length);
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
+    // Key acceptance.
+    uint32_t ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState);
+    // Key classification and dispatch.
+    void ImeToAsciiEx(uint32_t keyWord, uint32_t scanCode, const uint8_t* keyState);
+    uint32_t ClassifyKey(uint32_t keyWord, const uint8_t* keyState);  // KEY_EDIT, KEY_SELECT, KEY_DIRECT or 0
+    uint32_t OnSoftKbKey(uint32_t keyWord, const uint8_t* keyState);
+    uint32_t OnTempModeKey(uint32_t keyWord);
+    uint32_t OnUrlKey(uint32_t keyWord);
+    void OnPunctKey(uint32_t ch);
+    // Hotkey commands.
+    uint32_t CanDoHotkey(uint32_t index);
+    void DoHotkey(uint32_t index);
+    void ToggleChinese();
+    void CommitCharOfWord(uint32_t which);  // 1 first, 2 last character
+    void CommitAuxText();
 
     // CandRowState: read in place by the candidate window; only the engine writes it.
     std::vector<CandRow> vecCandRows;
