@@ -453,9 +453,9 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
     case KBI_CTX:
         c.value = u32();
         if (id == KBI_CTX_TOGGLECONVERSION)
-            conversion ^= c.value;
+            c.after = conversion ^= c.value;
         else if (id == KBI_CTX_TOGGLEOPTIONS)
-            options ^= c.value;
+            c.after = options ^= c.value;
         break;
     }
     log.push_back(c);
