@@ -135,6 +135,10 @@ public:
     std::function<void(const char* text, uint32_t listIndex, uint32_t mode)> onQuery;   // after the fill
     std::vector<int> listSource;
 
+    // ---- time spent inside the callbacks (QueryPerformanceCounter ticks) ----
+    uint64_t callbackTicks = 0;
+    uint64_t callbackCalls = 0;
+
     // ---- the log ----
     std::vector<CoreCall> log;
     bool logGetInfo = true;          // GetInfo calls are logged too unless cleared
