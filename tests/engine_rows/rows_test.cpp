@@ -84,6 +84,28 @@ TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
     EXPECT_EQ(rig.engine->nCurRow, 0u);
 }
 
+TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
+{
+    RefCoreSetup s = Plain(3);
+    s.listOrder = {2, 1};
+    s.curList = 1;
+    EngineRig rig(s);
+    rig.core.fillOnQuery = false;
+    rig.core.SetListCandidates(0, {"甲"});
+    rig.core.SetListCandidates(1, {"乙"});
+    rig.core.SetListCandidates(2, {"丙"});
+    rig.engine->RefreshCandLists();
+    EXPECT_EQ(rig.RowTexts(0), (std::vector<std::string>{"丙"}));
+    EXPECT_EQ(rig.RowTexts(1), (std::vector<std::string>{"乙"}));
+    EXPECT_TRUE(rig.Row(2).empty());   // no repeated library in the row the order does not name
+    EXPECT_EQ(rig.engine->nCurRow, 1u);
+
+    rig.Key('\t', VK_TAB);   // the walk goes round the named rows only
+    EXPECT_EQ(rig.core.curList, 2u);
+    rig.Key('\t', VK_TAB);
+    EXPECT_EQ(rig.core.curList, 1u);
+}
+
 TEST(RowRefresh, RowsShownFollowTheCurrentRowsPlaceAmongNonEmptyRows)
 {
     RefCoreSetup s = Plain(3);
