@@ -261,3 +261,23 @@ TEST(ListSwitch, TabMovesToTheNextLibraryWithCandidates)
     rig.engine->RefreshCandLists();
     EXPECT_EQ(rig.core.curList, 0u);
 }
+
+TEST(RowRefresh, EmptyPinyinTextIsSkippedInTheRowButCountedOnThePage)
+{
+    EngineRig rig;
+    rig.core.fillOnQuery = false;
+    RefPyAnswer a;
+    a.text = {{"", "好"}};
+    a.code = {{"A-", "B-"}};
+    a.pinyin = {{"A-", "B-"}};
+    a.tones = {{"4", "4"}};
+    rig.core.SetPyCandidates(a);
+    rig.core.SetInput("hao");
+    rig.engine->RefreshCandLists();
+    EXPECT_EQ(rig.Row(0), (CandRow{"1.好"}));
+    EXPECT_EQ(rig.core.page, (std::vector<std::string>{"好"}));
+    EXPECT_EQ(rig.engine->GetCandList(0)->GetPageItemCount(), 2u);
+    // Getters number the candidates with the empty one: number 2 is the text shown as 1.
+    rig.engine->SelectCandClause(2, LIST_CURRENT);
+    EXPECT_EQ(rig.core.commits, (std::vector<std::string>{"好"}));
+}
