@@ -199,7 +199,8 @@ void Session::Report(size_t logStart, size_t keyStart)
                 other.push_back("option word flipped by " + Hex(c.value) + ", now " + Hex(core.options));
             }
         } else if (c.slot == CoreSlot::QueryList) {
-            queries += (queries.empty() ? "" : ", ") + std::to_string(c.id) + ":\"" + c.text + "\"";
+            queries += (queries.empty() ? "" : ", ") + std::to_string(c.id) + ":\"" + c.text + "\"" +
+                       (c.mode == QUERY_MODE_ALL ? "(rest)" : "");
         } else if (c.slot == CoreSlot::LearnPhrase) {
             other.push_back("learned: code \"" + c.text + "\", text and tones \"" + c.text2 + "\", list " +
                             std::to_string(c.id));

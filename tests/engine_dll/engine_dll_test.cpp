@@ -20,6 +20,14 @@ std::vector<std::string> ResetNames(const std::vector<uint32_t>& ids, bool tempE
     return out;
 }
 
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string out;
+    for (const std::string& t : v)
+        out += (out.empty() ? "" : " ") + t;
+    return out;
+}
+
 std::string Trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
@@ -222,16 +230,26 @@ TEST_F(EngineDll, LaterInitCallFucWithMoreListsKeepsTheFirstLists)
 {
     RefCoreSetup two;
     two.listCount = 2;
-    RefCore first(two);
-    first.Init(*plugin);
+    RefCore core(two);
+    core.Init(*plugin);
+    core.listCount = 5;   // outside the contract: the engine keeps its two lists
+    core.SetListOrder({0, 1, 2, 3, 4});
+    core.Init(*plugin);
 
-    RefCoreSetup five;
-    five.listCount = 5;
-    RefCore second(five);
-    second.Init(*plugin);
-    second.SetInput("nihao");
+    core.SetInput("nihao");
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(second.SetInfoNames(), ResetNames({0, 1}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1}));
+
+    core.ClearLog();
+    core.SetInput("nihao");
+    plugin->ResetKBInfo(0);
+    std::vector<uint32_t> queried;
+    for (const CoreCall& c : core.Calls(CoreSlot::QueryList))
+        queried.push_back(c.id);
+    EXPECT_EQ(queried, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(Joined(core.page), "你好 你 尼 泥 拟");
+    plugin->SelectCandClause(1, LIST_CURRENT);
+    EXPECT_EQ(core.commits, std::vector<std::string>{"你好"});
 }
 
 TEST_F(EngineDll, RecordSizesAboveTheRecordCopyOnlyTheRecord)
@@ -297,6 +315,13 @@ TEST_F(EngineDll, ShortCallbackTablesKeepTheSlotsTheyDoNotReach)
         core.Init(*plugin, core.Config(), sizeof(J_KbConfig), empty, 0);
         plugin->ResetKBInfo(1);
         EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
+
+        // QueryList is gone, SetInfo is not.
+        core.ClearLog();
+        core.SetInput("nihao");
+        plugin->ResetKBInfo(0);
+        EXPECT_EQ(core.Count(CoreSlot::QueryList), 0u);
+        EXPECT_EQ(core.CountSet(KBI_CAND, KBI_CAND_DONE), 1u);
     }
 }
 
@@ -322,6 +347,90 @@ TEST_F(EngineDll, WithoutSetInfoTheResetIsSilent)
     plugin->ResetKBInfo(1);
     EXPECT_TRUE(core.SetInfoNames().empty());
     EXPECT_EQ(core.Input(), "ni");
+}
+
+
+
+// After every query the core leaves one element of its pinyin data null.
+void NullElementAfterQuery(RefCore& core, uint32_t element)
+{
+    core.onQuery = [&core, element](const char*, uint32_t, uint32_t) { core.SetPyElementNull(element); };
+}
+
+// Bad records and bad candidate data, carried through a query of "nihao" and
+// a selection of candidate 1: nothing crashes, and what can still be found is
+// found.
+TEST_F(EngineDll, BadRecordsAndDataSurviveAQueryAndASelection)
+{
+    using Mutate = void (*)(J_KbConfig&, RefCore&);
+    const std::string pinyinPage = "你好 你 尼 泥 拟";
+    struct Case {
+        const char* name;
+        Mutate mutate;
+        std::string page;      // the page the core receives
+        uint32_t curList;      // the current list afterwards
+        const char* commit;    // null: nothing committed
+        const char* code;      // the learned code
+        const char* textAndTones;
+    } cases[] = {
+        {"intact", [](J_KbConfig&, RefCore&) {}, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pListData", [](J_KbConfig& c, RefCore&) { c.pListData = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pMaxRows", [](J_KbConfig& c, RefCore&) { c.pMaxRows = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pCodeMode", [](J_KbConfig& c, RefCore&) { c.pCodeMode = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pListOrder", [](J_KbConfig& c, RefCore&) { c.pListOrder = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pCurList", [](J_KbConfig& c, RefCore&) { c.pCurList = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        // Page size 0 counts as 1.
+        {"nPageSize 0", [](J_KbConfig& c, RefCore&) { c.nPageSize = 0; }, "你好", 0, "你好", "A-B-", "你好44"},
+        // No pinyin data: the code library has candidates and becomes current;
+        // its text is cut before the code letters, which go to the code.
+        {"pPyData", [](J_KbConfig& c, RefCore&) { c.pPyData = nullptr; }, "你好", 1, "你好", "nihaonihao", "你好"},
+        {"texts", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_TEXT); }, "你好", 1, "你好", "nihaonihao", "你好"},
+        {"codes", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_CODE); }, pinyinPage, 0, "你好", "", "你好44"},
+        {"tones", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_TONES); }, pinyinPage, 0, "你好", "A-B-", "你好"},
+        // Without stored pinyin the candidate consumes no input: no commit yet.
+        {"pinyin", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_PINYIN); }, pinyinPage, 0, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        RefCore core;
+        core.options = OPT_LEARNWORD | OPT_LEARNPHRASE;
+        J_KbConfig cfg = core.Config();
+        c.mutate(cfg, core);
+        core.Init(*plugin, cfg, sizeof cfg, core.Callbacks(), sizeof(J_CallFucSlots));
+        core.SetInput("nihao");
+        plugin->ResetKBInfo(0);
+        EXPECT_EQ(Joined(core.page), c.page);
+        EXPECT_EQ(core.curList, c.curList);
+
+        plugin->SelectCandClause(1, LIST_CURRENT);
+        if (!c.commit) {
+            EXPECT_TRUE(core.commits.empty());
+            EXPECT_EQ(core.Input(), "nihao");
+            continue;
+        }
+        ASSERT_EQ(core.commits.size(), 1u);
+        EXPECT_EQ(core.commits[0], c.commit);
+        EXPECT_EQ(core.Input(), "");
+        ASSERT_EQ(core.learned.size(), 1u);
+        EXPECT_EQ(core.learned[0].code, c.code);
+        EXPECT_EQ(core.learned[0].textAndTones, c.textAndTones);
+        EXPECT_EQ(core.learned[0].listId, c.curList);
+    }
+}
+
+TEST_F(EngineDll, LaterInitCallFucChangesThePageSize)
+{
+    RefCore core;
+    core.Init(*plugin);
+    core.SetInput("nihao");
+    plugin->ResetKBInfo(0);
+    EXPECT_EQ(core.page.size(), 5u);
+
+    core.pageSize = 3;
+    core.Init(*plugin);
+    plugin->ResetKBInfo(0);
+    EXPECT_EQ(Joined(core.page), "你好 你 尼");
 }
 
 }  // namespace
