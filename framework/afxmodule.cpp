@@ -1,8 +1,10 @@
 #include "afxmodule.h"
+#include "afxwnd.h"
 
 namespace {
 AFX_MODULE_STATE g_staticModuleState;
 thread_local AFX_MODULE_STATE* t_pModuleState = nullptr;
+thread_local int t_nGuardDepth = 0;
 
 HINSTANCE ThisModule()
 {
@@ -33,9 +35,13 @@ HINSTANCE AfxGetInstanceHandle()
 AfxModuleStateGuard::AfxModuleStateGuard(AFX_MODULE_STATE* state) : m_pPrevState(t_pModuleState)
 {
     t_pModuleState = state;
+    ++t_nGuardDepth;
 }
 
 AfxModuleStateGuard::~AfxModuleStateGuard()
 {
     t_pModuleState = m_pPrevState;
+    // Nested calls (a message sent from inside an export that comes back in
+    // through another export) may still hold temporary objects of the outer call.
+    if (--t_nGuardDepth == 0) CWnd::DeleteTempMap();
 }

@@ -17,6 +17,9 @@ AFX_MODULE_STATE* AfxGetStaticModuleState();
 AFX_MODULE_STATE* AfxGetModuleState();
 HINSTANCE AfxGetInstanceHandle();
 
+// Switches the thread to a module state for its lifetime. When the outermost
+// guard of the thread ends, the temporary window objects handed out during
+// the call (CWnd::FromHandle) are freed.
 class AfxModuleStateGuard {
 public:
     explicit AfxModuleStateGuard(AFX_MODULE_STATE* state = AfxGetStaticModuleState());

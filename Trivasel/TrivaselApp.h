@@ -1,0 +1,15 @@
+// The library's application object: it holds the one candidate window object.
+#pragma once
+#include "afxwin.h"
+#include "CandidateWindow.h"
+
+class CTrivaselApp : public CWinApp {
+public:
+    CTrivaselApp();
+    ~CTrivaselApp() override;
+    BOOL InitInstance() override;
+
+    CCandidateWindow m_wndCand;
+};
+
+extern CTrivaselApp theApp;

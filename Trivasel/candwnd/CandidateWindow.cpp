@@ -1,0 +1,85 @@
+// Construction and destruction of the window object; the host-process test.
+#include "CandidateWindow.h"
+#include <cstring>
+
+const char* const DEFAULT_SKIN_NAME = "蓝色心情";
+
+namespace {
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+}  // namespace
+
+CString GetHostExePath()
+{
+    // GetModuleFileNameA leaves the buffer unterminated on some systems when
+    // the path fills it: keep one byte more and terminate at the length returned.
+    char buf[MAX_PATH + 1] = {};
+    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
+    if (n > MAX_PATH) n = MAX_PATH;
+    buf[n] = '\0';
+    return CString(buf);
+}
+
+BOOL PathNamesExcel(const char* path)
+{
+    if (!path) return FALSE;
+    // Upper-case single-byte characters only: trail bytes of double-byte
+    // characters may look like ASCII letters and must stay as they are.
+    std::string upper;
+    std::vector<size_t> starts;  // offsets at which a character starts
+    for (size_t i = 0; path[i];) {
+        starts.push_back(i);
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(c) && path[i + 1]) {
+            upper += path[i];
+            upper += path[i + 1];
+            i += 2;
+        } else {
+            upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+            ++i;
+        }
+    }
+    static const char kExcel[] = "EXCEL.EXE";
+    for (size_t s : starts)
+        if (upper.compare(s, sizeof(kExcel) - 1, kExcel) == 0) return TRUE;
+    return FALSE;
+}
+
+CCandidateWindow::CCandidateWindow()
+{
+    m_bNotInExcel = PathNamesExcel(GetHostExePath().c_str()) ? 0 : 1;
+    m_fontEdit.CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "宋体");
+}
+
+CCandidateWindow::~CCandidateWindow()
+{
+    FreeSkinObjects();
+    if (m_hRgnWork) {
+        ::DeleteObject(m_hRgnWork);
+        m_hRgnWork = nullptr;
+    }
+    m_fontHz.DeleteObject();
+    m_fontEn.DeleteObject();
+    m_fontTip.DeleteObject();
+    m_fontEdit.DeleteObject();
+    // The popup window itself is not destroyed here: only its wrapper lets go.
+    if (m_hPopup) m_wndPopup.Detach();
+}
+
+void CCandidateWindow::FreeSkinObjects()
+{
+    for (HRGN& h : m_hRgnCorner)
+        if (h) {
+            ::DeleteObject(h);
+            h = nullptr;
+        }
+    if (m_hBarBackground) {
+        ::DeleteObject(m_hBarBackground);
+        m_hBarBackground = nullptr;
+    }
+    for (HBITMAP& h : m_hSkinBitmaps)
+        if (h) {
+            ::DeleteObject(h);
+            h = nullptr;
+        }
+}

@@ -1,0 +1,162 @@
+// The one window object of the library: it serves every candidate window the
+// core routes to the window exports. Skin settings, bitmaps, regions and fonts
+// belong to it from one skin load to the next.
+#pragma once
+#include <windows.h>
+#include <map>
+#include <string>
+#include <vector>
+#include "afxwin.h"
+#include "CandLayout.h"
+
+struct UIProperty;
+struct SearchEditRecord;
+class CMyEdit;
+
+// Tables built at library load (defined in TrivaselApp.cpp, in load order).
+constexpr int SKIN_KEY_COUNT = 16;
+constexpr int SKIN_BITMAP_COUNT = 8;
+constexpr int COLOR_KEY_COUNT = 6;
+extern CString g_strSkinKeys[SKIN_KEY_COUNT];
+extern CString g_strSkinDefaults[SKIN_KEY_COUNT];
+extern CString g_strSkinBitmaps[SKIN_BITMAP_COUNT];
+extern CString g_strColorKeys[COLOR_KEY_COUNT];
+extern const COLORREF g_colorDefaults[COLOR_KEY_COUNT];
+
+// Indexes into g_strSkinKeys / g_strSkinDefaults.
+enum SkinKey {
+    SK_HORIZON, SK_FONTSIZE, SK_HZFONT, SK_ENFONT, SK_SKINNAME, SK_TIPSIZE, SK_TAG, SK_TOOLTIP,
+    SK_EDITSHOW, SK_LAYER, SK_LEFT, SK_TOP, SK_RIGHT, SK_BOTTOM, SK_DRAWMETHOD, SK_WNDPICTUREPATH,
+};
+// Indexes into m_hSkinBitmaps / g_strSkinBitmaps.
+enum SkinBitmap {
+    SKINBMP_FRAME, SKINBMP_PANELS, SKINBMP_DIVIDER, SKINBMP_SEARCH, SKINBMP_DOWN, SKINBMP_UP, SKINBMP_LEFT, SKINBMP_RIGHT,
+};
+// Indexes into m_hRgnCorner.
+enum CornerRgn { CORNER_TOPLEFT, CORNER_BOTTOMLEFT, CORNER_TOPRIGHT, CORNER_BOTTOMRIGHT };
+// Indexes into m_crColors / g_strColorKeys.
+enum SkinColor { SKINCO_PY, SKINCO_FIRSTITEM, SKINCO_OTHERITEMS, SKINCO_CURSOR, SKINCO_NOCURCAND, SKINCO_FOCUS };
+
+constexpr COLORREF SKIN_TRANSPARENT = 0xFF00FF;
+extern const char* const DEFAULT_SKIN_NAME;   // "蓝色心情"
+
+// Host-process test: TRUE when the upper-cased (GBK-aware) path contains "EXCEL.EXE".
+BOOL PathNamesExcel(const char* path);
+// The host executable's full path; always terminated, also when it fills MAX_PATH.
+CString GetHostExePath();
+
+class CCandidateWindow {
+public:
+    CCandidateWindow();
+    ~CCandidateWindow();
+    CCandidateWindow(const CCandidateWindow&) = delete;
+    CCandidateWindow& operator=(const CCandidateWindow&) = delete;
+
+    // ---- skin settings and skin loading ----
+    int LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* pWnd);
+    void WriteGlobalDefaults(CString strInstallDir);
+    void ReadSkinSettings(CString strSkinDir);
+    void FreeSkinObjects();
+
+    // ---- skin bitmaps, window shape, fonts ----
+    HBITMAP LoadSkinBitmap(const CString& strFileName);
+    BOOL LoadSkinBitmaps();
+    void BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight, HRGN* phBottomRight,
+                            HBITMAP hFrame);
+    void ApplyWindowRegion(CWnd* pWnd);
+    void CreateSkinFonts(CWnd* pWnd);
+    void OnSize(CWnd* pWnd, UINT nType, int cx, int cy);
+    void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart, COLORREF cTransparentColor);
+
+    // ---- opening a web address ----
+    void OpenUrl(const char* pszUrl);
+
+    // ---- layout, display record, placement, painting ----
+    SIZE MeasureCompositionText(CWnd* pWnd);
+    void MeasureLayout(CWnd* pWnd);
+    SIZE ArrangeLayout(CWnd* pWnd);
+    void SetProperty(UIProperty* prop);
+    BOOL ShouldShow(CWnd* pWnd);
+    void RefreshRows(UINT nRows);
+    void PlaceWindow(CWnd* pWnd, SIZE size);
+    // FALSE when either visible row names no row reference or row-order entry.
+    BOOL SwapRows(CWnd* pWnd, UINT nVisibleA, UINT nVisibleB);
+    int HitTest(const RECT* pClient, POINT pt, WORD* pHit);
+    // The engine row of a visible row, or 0xFFFFFFFF when no row holds it.
+    UINT VisibleRowToIndex(UINT nVisible);
+    void OnPaint(CWnd* pWnd);
+    void DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc);
+    void PaintBackground(CWnd* pWnd, HDC hdcBuf);
+    int DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap);
+    void DrawRectOutline(CWnd* pWnd, HDC hdc, const RECT& rc);
+    void DrawSearchHint(CWnd* pWnd, HDC hdc, const RECT& rc);
+    void DrawCompositionText(HDC hdc);
+    SIZE DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont);
+    void DrawCandidates(HDC hdc, POINT ptMouse);
+
+    // ---- mouse, search box, window messages ----
+    // Declared here because skin loading (CreateSearchPopup) and OnSize
+    // (IsEditActive, ExcludeEditRegion) call them; defined with the search box.
+    void CreateSearchPopup();
+    void ExcludeEditRegion(CWnd* pWnd);
+    BOOL IsEditActive(HWND hWnd) const;   // the window has a search-box record whose box is active
+
+    // ---- fields, in declaration order ----
+    int m_nDragRow = -1;
+    int m_nFontSize = 0;
+    int m_nTipSize = 0;
+    BOOL m_bHorizontal = 0;
+    CString m_strHzFont;
+    CString m_strEnFont;
+    UIProperty* m_pProperty = nullptr;
+    int m_nPYHeight = 6;
+    int m_nPYBottomGap = 3;
+    int m_nPYleftDistance = 6;
+    int m_nHZleftDistance = 6;
+    int m_nCompMargin = 5;
+    int m_nCandGap = 11;
+    int m_nFrameCellWidth = 6;
+    int m_nFrameCellHeight = 6;
+    int m_nRowHeadGap = 16;
+    int m_nRowGap = 6;
+    int m_nDivLine = 3;
+    CString m_strInstallDir;
+    CString m_strSkinName;
+    HRGN m_hRgnCorner[4] = {};
+    HRGN m_hRgnWork = nullptr;
+    CFont m_fontHz;
+    CFont m_fontEn;
+    CFont m_fontTip;
+    CFont m_fontEdit;
+    int m_nLeft = 80;
+    int m_nTop = 0;
+    int m_nRight = 360;
+    int m_nBottom = 0;
+    CString m_strWndPicturePath;
+    CCandLayout m_layout;
+    BOOL m_bTag = 0;
+    BOOL m_bEditShow = 0;
+    CString m_strSkinDir;
+    HBITMAP m_hSkinBitmaps[SKIN_BITMAP_COUNT] = {};
+    COLORREF m_crColors[COLOR_KEY_COUNT] = {};
+    std::vector<const std::vector<std::string>*> m_vecRows;
+    std::vector<std::string> m_vecLibNames;
+    std::map<HWND, SearchEditRecord*> m_mapEdit;
+    HWND m_hPopup = nullptr;
+    CWnd m_wndPopup;
+    const char* m_pszPopupClass = "ZEMQUIComp";
+    int m_nEditMode = 0;
+    HWND m_hEditOwner = nullptr;
+    BOOL m_bNotInExcel = 1;
+    CMyEdit* m_pCurEdit = nullptr;
+    int m_nCurRow = -1;
+    int m_nWordLibCount = 0;
+    HBITMAP m_hBarBackground = nullptr;
+    int m_nShowRows = 0;
+    int m_nDrawMethod = 0;
+    RECT m_rcBarSearch = {};
+    RECT m_rcBarClose = {};
+    RECT m_rcBarLink1 = {};
+    RECT m_rcBarLink2 = {};
+    RECT m_rcBarEdit = {};
+};

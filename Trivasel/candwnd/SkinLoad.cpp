@@ -1,0 +1,120 @@
+// Skin settings: "skin.ini" of the installation folder, the skin folder's
+// "skinProperty.ini" and the word-library names of "zemq.bin".
+#include "CandidateWindow.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const char kGlobal[] = "GloBal";
+// No real installation has more than a few dozen word libraries; a damaged
+// "zemq.bin" must not make every skin load read millions of keys.
+constexpr int kMaxWordLibCount = 1024;
+constexpr size_t kHzFontMax = 29;
+
+bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+CString ReadText(const char* section, const char* key, const char* def, const CString& file)
+{
+    char buf[260] = {};
+    GetPrivateProfileStringA(section, key, def, buf, sizeof(buf), file.c_str());
+    return CString(buf);
+}
+
+int ReadInt(const char* section, const char* key, int def, const CString& file)
+{
+    return static_cast<int>(GetPrivateProfileIntA(section, key, def, file.c_str()));
+}
+
+int DefaultInt(int key) { return std::atoi(g_strSkinDefaults[key].c_str()); }
+}  // namespace
+
+int CCandidateWindow::LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* /*pWnd*/)
+{
+    m_strInstallDir = pszInstallDir ? pszInstallDir : "";
+
+    FreeSkinObjects();
+    m_fontHz.DeleteObject();
+    m_fontEn.DeleteObject();
+    m_fontTip.DeleteObject();
+
+    const CString skinIni = m_strInstallDir + "skin.ini";
+    if (!PathExists(skinIni) || nReload == 1) WriteGlobalDefaults(m_strInstallDir);
+
+    m_strSkinName = ReadText(kGlobal, g_strSkinKeys[SK_SKINNAME].c_str(), g_strSkinDefaults[SK_SKINNAME].c_str(),
+                             skinIni);
+    m_strSkinDir = m_strInstallDir + "skin\\" + m_strSkinName;
+    if (!PathExists(m_strSkinDir)) {
+        m_strSkinName = g_strSkinDefaults[SK_SKINNAME];
+        m_strSkinDir = m_strInstallDir + "skin\\" + m_strSkinName;
+    }
+
+    ReadSkinSettings(m_strSkinDir);
+
+    if (m_nDrawMethod == 1)
+        m_bHorizontal = 1;  // a bar skin lays its candidates out side by side
+    else if (!LoadSkinBitmaps())
+        return 0;
+
+    const CString colorFile = m_strSkinDir + "\\SkinProperty.ini";
+    for (int i = 0; i < COLOR_KEY_COUNT; ++i)
+        m_crColors[i] = static_cast<COLORREF>(
+            ReadInt(kGlobal, g_strColorKeys[i].c_str(), static_cast<int>(g_colorDefaults[i]), colorFile));
+
+    CreateSkinFonts(nullptr);
+
+    if (m_bNotInExcel && !::IsWindow(m_hPopup)) CreateSearchPopup();
+    return 1;
+}
+
+void CCandidateWindow::WriteGlobalDefaults(CString strInstallDir)
+{
+    if (strInstallDir.empty()) return;
+    const CString skinIni = strInstallDir + "skin.ini";
+    for (int i = 0; i < SKIN_KEY_COUNT; ++i) {
+        if (i == SK_EDITSHOW) continue;  // the user's choice of search boxes survives a reset
+        WritePrivateProfileStringA(kGlobal, g_strSkinKeys[i].c_str(), g_strSkinDefaults[i].c_str(), skinIni.c_str());
+    }
+}
+
+void CCandidateWindow::ReadSkinSettings(CString strSkinDir)
+{
+    const CString skinIni = m_strInstallDir + "skin.ini";
+    const CString propIni = strSkinDir + "\\skinProperty.ini";
+    const CString wordLibs = m_strInstallDir + "zemq.bin";
+
+    m_bHorizontal = ReadText(kGlobal, g_strSkinKeys[SK_HORIZON].c_str(), g_strSkinDefaults[SK_HORIZON].c_str(),
+                             skinIni) == "竖列显示" ? 0 : 1;
+
+    m_nFontSize = ReadInt(kGlobal, g_strSkinKeys[SK_FONTSIZE].c_str(), DefaultInt(SK_FONTSIZE), skinIni);
+    m_strHzFont = ReadText(kGlobal, g_strSkinKeys[SK_HZFONT].c_str(), g_strSkinDefaults[SK_HZFONT].c_str(), skinIni);
+    if (m_strHzFont.size() > kHzFontMax) m_strHzFont.resize(kHzFontMax);
+    m_strEnFont = ReadText(kGlobal, g_strSkinKeys[SK_ENFONT].c_str(), g_strSkinDefaults[SK_ENFONT].c_str(), skinIni);
+
+    m_nTipSize = ReadInt(kGlobal, "TipSize", 12, propIni);
+    m_strWndPicturePath = strSkinDir + "\\zemq_wb.bmp";
+
+    m_nLeft = ReadInt("BACKGROUND", "nLeft", 0, propIni);
+    m_nTop = ReadInt("BACKGROUND", "nTop", 0, propIni);
+    m_nRight = ReadInt("BACKGROUND", "nRight", 0, propIni);
+    m_nBottom = ReadInt("BACKGROUND", "nBottom", 0, propIni);
+    m_nDrawMethod = ReadInt("BACKGROUND", "nDrawMethod", 0, propIni);
+
+    m_nPYHeight = ReadInt("Distance", "nPYHeight", 3, propIni);
+    m_nPYleftDistance = ReadInt("Distance", "nPYleftDistance", 10, propIni);
+    m_nHZleftDistance = ReadInt("Distance", "nHZleftDistance", 10, propIni);
+    m_nDivLine = ReadInt("Distance", "nDivLine", 3, propIni);
+
+    int count = ReadInt("ZEMQ", "WordLibCount", 0, wordLibs);
+    if (count < 0) count = 0;
+    if (count > kMaxWordLibCount) count = kMaxWordLibCount;
+    m_nWordLibCount = count;
+    m_vecLibNames.clear();
+    for (int i = 0; i < count; ++i) {
+        const CString key = "LibName" + std::to_string(i);
+        m_vecLibNames.push_back(ReadText("ZEMQ", key.c_str(), "", wordLibs));
+    }
+
+    m_bTag = ReadText(kGlobal, g_strSkinKeys[SK_TAG].c_str(), g_strSkinDefaults[SK_TAG].c_str(), skinIni) == "√" ? 1
+                                                                                                                 : 0;
+    m_bEditShow = ReadInt(kGlobal, g_strSkinKeys[SK_EDITSHOW].c_str(), DefaultInt(SK_EDITSHOW), skinIni);
+}
