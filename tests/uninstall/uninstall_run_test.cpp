@@ -385,6 +385,18 @@ TEST_F(UninstallRun, ToolThatCannotStartShowsTheMessage)
     EXPECT_EQ("not a program\r\n", ReadBytes(childTemp_ + "Uninst.exe")) << "the copy was made";
 }
 
+TEST_F(UninstallRun, TempFolderTooLongShowsTheMessage)
+{
+    std::string exe = MakeInstall("Borvane", "Uninstall.exe", {"Daskerin32.exe", "Daskerin64.exe"});
+    std::string tooLong = root_ + std::string(300, 'x');
+    for (const char* name : {"TMP", "TEMP"})
+        SetEnvironmentVariableA(name, tooLong.c_str());
+    RunResult r = Run(exe);
+    for (const char* name : {"TMP", "TEMP"})
+        SetEnvironmentVariableA(name, childTemp_.c_str());
+    ExpectMessageOnly(r);
+}
+
 TEST_F(UninstallRun, PlantedProgramAtTheFirstBlankOfTheTempPathDoesNotRun)
 {
     std::string target = childTemp_ + "Uninst.exe";
