@@ -8,22 +8,6 @@
 
 namespace {
 
-// The SetInfo calls of the log, as short names ("CAND_CLEAR 2", "COMP_CLEAR").
-std::vector<std::string> SetInfoNames(const RefCore& core)
-{
-    std::vector<std::string> out;
-    for (const CoreCall& c : core.log) {
-        if (c.slot != CoreSlot::SetInfo)
-            continue;
-        std::string d = c.Describe();
-        std::string name = d.substr(8, d.find(' ', 8) - 8);
-        if (c.IsSet(KBI_CAND, KBI_CAND_CLEAR) || c.category == KBI_CTX)
-            name += " " + std::to_string(c.value);
-        out.push_back(name);
-    }
-    return out;
-}
-
 std::vector<std::string> ResetNames(const std::vector<uint32_t>& ids, bool tempEnglish = false)
 {
     std::vector<std::string> out;
@@ -103,7 +87,7 @@ TEST_F(EngineDll, FullResetClearsEveryListWithItsListId)
         core.Init(*plugin);
         core.SetInput("nihao");
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames(c.ids));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames(c.ids));
         EXPECT_EQ(core.Input(), "");
         EXPECT_EQ(core.commits.size(), 0u);
     }
@@ -115,12 +99,12 @@ TEST_F(EngineDll, FullResetTurnsTemporaryEnglishOffOnlyWhenItIsOn)
     core.Init(*plugin);
     core.options = OPT_TEMPENGLISH | OPT_MIXEDPAGE | OPT_LEARNWORD;
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}, true));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}, true));
     EXPECT_EQ(core.options, OPT_MIXEDPAGE | OPT_LEARNWORD);
 
     core.ClearLog();
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     EXPECT_EQ(core.options, OPT_MIXEDPAGE | OPT_LEARNWORD);
 }
 
@@ -179,7 +163,7 @@ TEST_F(EngineDll, NoIniPathWritesNothingAnywhere)
     core.Init(*plugin);
     core.Init(*plugin);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
 
     char after[64] = {};
     GetProfileStringA("HOTKEY", "200000", "<none>", after, sizeof after);
@@ -216,7 +200,7 @@ TEST_F(EngineDll, NullPointersInTheRecordAreNoFault)
         core.Init(*plugin, cfg, sizeof cfg, core.Callbacks(), sizeof(J_CallFucSlots));
         core.SetInput("nihao");
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     }
 }
 
@@ -247,7 +231,7 @@ TEST_F(EngineDll, LaterInitCallFucWithMoreListsKeepsTheFirstLists)
     second.Init(*plugin);
     second.SetInput("nihao");
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(second), ResetNames({0, 1}));
+    EXPECT_EQ(second.SetInfoNames(), ResetNames({0, 1}));
 }
 
 TEST_F(EngineDll, RecordSizesAboveTheRecordCopyOnlyTheRecord)
@@ -267,7 +251,7 @@ TEST_F(EngineDll, RecordSizesAboveTheRecordCopyOnlyTheRecord)
     std::memset(bigSlots.junk, 0xDB, sizeof bigSlots.junk);
     core.Init(*plugin, bigCfg.cfg, sizeof bigCfg, bigSlots.slots, sizeof bigSlots);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
 }
 
 TEST_F(EngineDll, ShortRecordsLeaveTheRestAsItWas)
@@ -287,7 +271,7 @@ TEST_F(EngineDll, ShortRecordsLeaveTheRestAsItWas)
         RefCore core;
         core.Init(*plugin, c.cfgSize);
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames(c.ids));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames(c.ids));
     }
 }
 
@@ -312,7 +296,7 @@ TEST_F(EngineDll, ShortCallbackTablesKeepTheSlotsTheyDoNotReach)
         core.Init(*plugin, core.Config(), sizeof(J_KbConfig), empty, 24);
         core.Init(*plugin, core.Config(), sizeof(J_KbConfig), empty, 0);
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     }
 }
 
@@ -324,7 +308,7 @@ TEST_F(EngineDll, WithoutGetInfoTheOptionWordReadsZero)
     slots.GetInfo = nullptr;
     core.Init(*plugin, core.Config(), sizeof(J_KbConfig), slots, sizeof slots);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     EXPECT_EQ(core.options, OPT_TEMPENGLISH);
 }
 
@@ -336,7 +320,7 @@ TEST_F(EngineDll, WithoutSetInfoTheResetIsSilent)
     core.Init(*plugin, core.Config(), sizeof(J_KbConfig), slots, sizeof slots);
     core.SetInput("ni");
     plugin->ResetKBInfo(1);
-    EXPECT_TRUE(SetInfoNames(core).empty());
+    EXPECT_TRUE(core.SetInfoNames().empty());
     EXPECT_EQ(core.Input(), "ni");
 }
 
