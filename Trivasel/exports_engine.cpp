@@ -1,13 +1,20 @@
 #include "KbEngine.h"
 #include "afxmodule.h"
 
+// Nothing may leave an export as an exception: the core is not C++ of ours.
+#define TRV_EXPORT_BODY(body) \
+    try {                     \
+        body;                 \
+    } catch (...) {           \
+    }
+
 extern "C" {
 
 void zemqkb_InitCallFuc(const J_KbConfig* cfg, uint32_t cfgSize,
                                               const J_CallFucSlots* callbacks, uint32_t callbacksSize)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize);
+    TRV_EXPORT_BODY(g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize));
 }
 
 uint32_t zemqkb_ProcessKey(uint32_t, uint64_t, const uint8_t*) { return 0; }
@@ -16,7 +23,7 @@ void zemqkb_SelectCandClause(uint32_t, uint32_t) {}
 void zemqkb_ResetKBInfo(uint32_t full)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    g_kbEngine.ResetKBInfo(full);
+    TRV_EXPORT_BODY(g_kbEngine.ResetKBInfo(full));
 }
 
 }

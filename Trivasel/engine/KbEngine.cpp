@@ -1,4 +1,6 @@
 #include "KbEngine.h"
+#include <cstring>
+#include "GbkText.h"
 
 J_KbEngine::J_KbEngine()
 {
@@ -11,6 +13,108 @@ J_KbEngine::~J_KbEngine()
     delete[] pLists;
 }
 
-void J_KbEngine::InitCallFuc(const J_KbConfig*, uint32_t, const J_CallFucSlots*, uint32_t) {}
-void J_KbEngine::ResetKBInfo(uint32_t) {}
-J_CandList* J_KbEngine::GetCandList(uint32_t) { return nullptr; }
+void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J_CallFucSlots* callbacks,
+                             uint32_t callbacksSize)
+{
+    g_callFuc.Assign(callbacks, callbacksSize);
+
+    const bool firstCall = pLists == nullptr;
+    const J_KbConfig kept = cfg;
+    if (config) std::memcpy(&cfg, config, cfgSize < sizeof(cfg) ? cfgSize : sizeof(cfg));
+    if (cfg.nPageSize == 0) cfg.nPageSize = 1;
+
+    if (firstCall) {
+        // A pinyin position outside the lists (or beyond what the byte can name) means none.
+        if (cfg.nPyList >= cfg.nListCount || cfg.nPyList >= 0xFF) cfg.nPyList = NO_PINYIN_LIST;
+        if (cfg.nPyList != NO_PINYIN_LIST) {
+            pPyList = new J_CandListPY;
+            pPyList->pData = cfg.pPyData;
+            nPyList = static_cast<uint8_t>(cfg.nPyList & 0xFF);
+        }
+        pLists = new J_CandListNormal[cfg.nListCount];
+        pCurList = cfg.pCurList;
+        nLastList = GetCurListValue();
+        std::string folder = GbkPathFolder(cfg.pszIniPath);
+        if (!folder.empty()) hotKeys.LoadKeyNameFiles(folder.c_str());
+        vecCandRows.assign(cfg.nListCount, CandRow());
+    } else {
+        // The lists were created for the first call's libraries: later calls
+        // keep their number, the pinyin position and data, and the current-list pointer.
+        cfg.nListCount = kept.nListCount;
+        cfg.nPyList = kept.nPyList;
+        cfg.pPyData = kept.pPyData;
+        cfg.pCurList = kept.pCurList;
+    }
+
+    const uint8_t* listData = static_cast<const uint8_t*>(cfg.pListData);
+    uint32_t k = 0;
+    for (uint32_t i = 0; i < cfg.nListCount; ++i) {
+        if (pPyList && i == cfg.nPyList) {
+            pPyList->Init(cfg.nPageSize, i, 1);
+            continue;
+        }
+        pLists[i].pData = listData ? listData + sizeof(CoreStringSeq) * k : nullptr;
+        ++k;
+        pLists[i].Init(cfg.nPageSize, k, 0);
+    }
+
+    hotKeys.LoadHotKeys(cfg.pszIniPath, cfg.bResetHotKeys);
+    if (cfg.bResetHotKeys) hotKeys.SaveHotKeys(cfg.pszIniPath);
+}
+
+void J_KbEngine::ResetKBInfo(uint32_t full)
+{
+    if (!full) {
+        Requery();
+        return;
+    }
+    segments.Clear();
+    for (uint32_t i = 0; i < cfg.nListCount; ++i) {
+        if (J_CandList* list = GetCandList(i)) g_callFuc.ClearCandList(*list);
+        if (i < vecCandRows.size()) vecCandRows[i].clear();
+    }
+    g_callFuc.ClearInput();
+    vecMixedLists.clear();
+    if (g_callFuc.GetOptions() & OPT_TEMPENGLISH) g_callFuc.ToggleOption(OPT_TEMPENGLISH);
+    g_callFuc.CandListDone();
+}
+
+J_CandList* J_KbEngine::GetCandList(uint32_t listId)
+{
+    if (listId == LIST_CURRENT) {
+        if ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && !vecMixedLists.empty())
+            listId = vecMixedLists.front();
+        else
+            listId = GetCurListValue();
+    }
+    if (listId == nPyList) return pPyList;
+    if (pLists && listId < cfg.nListCount) return &pLists[listId];
+    return nullptr;
+}
+
+uint32_t J_KbEngine::GetCurListValue() const
+{
+    return pCurList ? *pCurList : 0;
+}
+
+void J_KbEngine::SetCurListValue(uint32_t listId)
+{
+    if (pCurList) *pCurList = listId;
+}
+
+uint32_t J_KbEngine::GetListOrderAt(uint32_t row) const
+{
+    const CoreU32Seq* order = cfg.pListOrder;
+    if (order && row < order->size()) return (*order)[row];
+    return row;
+}
+
+uint32_t J_KbEngine::GetMaxRows() const
+{
+    return cfg.pMaxRows ? *cfg.pMaxRows : cfg.nListCount;
+}
+
+uint16_t J_KbEngine::GetCodeMode() const
+{
+    return cfg.pCodeMode ? *cfg.pCodeMode : 0;
+}

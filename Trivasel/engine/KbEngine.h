@@ -9,8 +9,6 @@
 #include "HotKeyTable.h"
 #include "SegmentStack.h"
 
-using CandRow = std::vector<std::string>;
-
 class J_KbEngine {
 public:
     J_KbEngine();
@@ -23,8 +21,17 @@ public:
                      uint32_t callbacksSize);
     void ResetKBInfo(uint32_t full);
     J_CandList* GetCandList(uint32_t listId);
+    // The core's variables behind the record's pointers, read afresh at each use;
+    // a pointer the core left null reads as the value in the comment.
+    uint32_t GetCurListValue() const;              // 0
+    void SetCurListValue(uint32_t listId);         // not written
+    uint32_t GetListOrderAt(uint32_t row) const;   // row itself (also past the core's entries)
+    uint32_t GetMaxRows() const;                   // nListCount (every row)
+    uint16_t GetCodeMode() const;                  // 0 (no code cut)
+    uint32_t GetPageSize() const { return cfg.nPageSize ? cfg.nPageSize : 1u; }
 
     // ---- rows and paging, composition display, editing, selection ----
+    void Requery();
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
 

@@ -1,0 +1,267 @@
+#include "HotKeyTable.h"
+#include <windows.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include "GbkText.h"
+
+const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
+    {"200000", "Ctrl + Shift + K"},
+    {"200001", " "}, {"200002", " "}, {"200003", " "}, {"200004", " "}, {"200005", " "}, {"200006", " "},
+    {"200007", " "}, {"200008", " "}, {"200009", " "}, {"200010", " "}, {"200011", " "}, {"200012", " "},
+    {"200013", "Esc"},
+    {"210000", "1"}, {"210001", "2"}, {"210002", "3"}, {"210003", "4"}, {"210004", "5"},
+    {"210005", "6"}, {"210006", "7"}, {"210007", "8"}, {"210008", "9"},
+    {"200014", "Shift"},
+    {"200015", "-"},
+    {"200016", "="},
+    {"200017", "Home"},
+    {"200018", "End"},
+    {"200019", "["},
+    {"200020", "]"},
+    {"200021", "`"},
+    {"200022", "'"},
+    {"200023", "Ctrl + Shift + C"},
+    {"210010", "Shift + 1"},
+    {"210011", "Shift + 2"},
+    {"210012", "Shift + 3"},
+    {"210013", " "}, {"210014", " "}, {"210015", " "}, {"210016", " "}, {"210017", " "}, {"210018", " "},
+    {"200024", "Right Shift + Enter"},
+    {"200025", "Tab"},
+    {"200026", "Shift + Tab"},
+};
+
+namespace {
+
+const char kSection[] = "HOTKEY";
+constexpr size_t kMaxWord = 259;        // names, comments and values
+constexpr DWORD kMaxKeyFile = 1 << 20;  // key files are a few kilobytes
+
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    out.clear();
+    char chunk[4096];
+    DWORD got = 0;
+    while (out.size() < kMaxKeyFile && ReadFile(h, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+        out.append(chunk, got);
+    CloseHandle(h);
+    return true;
+}
+
+// Splits content into lines (LF or CR LF), each into words separated by blanks
+// and TABs, and hands each line's words to take.
+template <class Take>
+void ForEachLineWords(const std::string& content, Take take)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        if (end == std::string::npos) end = content.size();
+        words.clear();
+        size_t i = pos;
+        while (i < end) {
+            while (i < end && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r')) ++i;
+            size_t start = i;
+            while (i < end && content[i] != ' ' && content[i] != '\t' && content[i] != '\r') ++i;
+            if (i > start) words.emplace_back(content, start, i - start);
+        }
+        if (!words.empty()) take(words);
+        pos = end + 1;
+    }
+}
+
+// A decimal integer (optional sign), saturated to the i32 range.
+bool ParseCode(const std::string& word, int32_t& value)
+{
+    const char* s = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s, &end, 10);
+    if (end == s || *end != '\0') return false;
+    if (errno == ERANGE || v > INT32_MAX) v = v < 0 ? INT32_MIN : INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+void J_HotKeyTable::ParseKeyNames(const std::string& content, std::vector<KeyNameEntry>& out)
+{
+    ForEachLineWords(content, [&](const std::vector<std::string>& words) {
+        KeyNameEntry entry;
+        if (words.size() < 2 || words.size() > 3 || !ParseCode(words[0], entry.vKey)) return;
+        entry.name = words[1];
+        if (words.size() == 3) entry.name += ' ' + words[2];
+        if (entry.name.size() > kMaxWord) return;
+        out.push_back(std::move(entry));
+    });
+}
+
+void J_HotKeyTable::ParseKeyRanges(const std::string& content, std::vector<KeyRange>& out)
+{
+    ForEachLineWords(content, [&](const std::vector<std::string>& words) {
+        KeyRange range;
+        if (words.size() != 3 || words[2].size() > kMaxWord) return;
+        if (!ParseCode(words[0], range.first) || !ParseCode(words[1], range.last)) return;
+        out.push_back(range);
+    });
+}
+
+uint32_t J_HotKeyTable::LoadKeyNameFiles(const char* folder)
+{
+    if (!folder || !*folder) return 0;
+    std::string content;
+    if (!ReadWholeFile(std::string(folder) + "tab1.txt", content)) return 0;
+    ParseKeyNames(content, vecKeyNames);
+    if (!ReadWholeFile(std::string(folder) + "tab2.txt", content)) return 0;
+    ParseKeyRanges(content, vecKeyRanges);
+    return 1;
+}
+
+void J_HotKeyTable::LoadDefaultHotKeys()
+{
+    for (const HotKeyDefault& d : kHotKeyDefaults) {
+        vecIds.emplace_back(d.id);
+        vecKeyLists.emplace_back(1, std::string(d.text));
+    }
+}
+
+uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
+{
+    vecIds.clear();
+    vecKeyLists.clear();
+    // Without a file name the profile functions would use WIN.INI.
+    if (useDefaults || !iniPath || !*iniPath) {
+        LoadDefaultHotKeys();
+    } else {
+        char value[kMaxWord + 1];
+        for (const HotKeyDefault& d : kHotKeyDefaults) {
+            GetPrivateProfileStringA(kSection, d.id, d.text, value, sizeof(value), iniPath);
+            value[sizeof(value) - 1] = '\0';
+            std::vector<std::string> alternatives;
+            SplitString(value, '\t', alternatives);
+            vecIds.emplace_back(d.id);
+            vecKeyLists.push_back(std::move(alternatives));
+        }
+    }
+    return vecIds.size() == vecKeyLists.size() ? 1 : 0;
+}
+
+void J_HotKeyTable::SaveHotKeys(const char* iniPath)
+{
+    if (!iniPath || !*iniPath) return;
+    const size_t n = vecIds.size() < vecKeyLists.size() ? vecIds.size() : vecKeyLists.size();
+    for (size_t i = 0; i < n; ++i)
+        WritePrivateProfileStringA(kSection, vecIds[i].c_str(), JoinStrings(vecKeyLists[i], "\t").c_str(), iniPath);
+}
+
+std::string J_HotKeyTable::KeyNameText(uint32_t lParam)
+{
+    char name[256] = {};
+    int n = GetKeyNameTextA(static_cast<LONG>(lParam), name, sizeof(name));
+    if (n <= 0) return std::string();
+    name[sizeof(name) - 1] = '\0';
+    return std::string(name, std::strlen(name));
+}
+
+void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std::string>& names) const
+{
+    codes.clear();
+    names.clear();
+    for (const KeyNameEntry& e : vecKeyNames) {
+        if (names.size() >= 3) break;
+        if (e.vKey < 0 || e.vKey > 255) continue;
+        if (GetKeyState(e.vKey) < 0) {
+            codes.push_back(static_cast<uint32_t>(e.vKey));
+            names.push_back(e.name);
+        }
+    }
+    // Ranges are clamped to the 256 virtual-key codes: a file's range can never
+    // make a key event walk more than that.
+    for (const KeyRange& r : vecKeyRanges) {
+        const int32_t lo = r.first < 0 ? 0 : r.first;
+        const int32_t hi = r.last > 255 ? 255 : r.last;
+        for (int32_t code = lo; code <= hi; ++code) {
+            if (GetKeyState(code) >= 0) continue;
+            codes.push_back(static_cast<uint32_t>(code));
+            names.push_back(KeyNameText(MapVirtualKeyA(static_cast<UINT>(code), 0) * 65536u + 1u));
+            return;  // one ordinary key at most
+        }
+    }
+}
+
+std::string J_HotKeyTable::BuildComboText(uint64_t lKeyData) const
+{
+    std::vector<uint32_t> codes;
+    std::vector<std::string> names;
+    GetPressedKeys(codes, names);
+    std::string text = JoinStrings(names, " + ");
+    if (lKeyData != 0) {
+        if (!text.empty()) text += " + ";
+        text += KeyNameText(static_cast<uint32_t>(lKeyData & 0xFFFFFFFFu));
+    }
+    return text;
+}
+
+int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData) const
+{
+    const std::string text = BuildComboText(lKeyData);
+    if (text.empty()) return HK_NONE;
+    int32_t command = HK_NONE, alternative = -1;
+    if (!FindKeyCombination(vecKeyLists, text, &command, &alternative)) return HK_NONE;
+    return command;
+}
+
+uint32_t J_HotKeyTable::FindKeyCombination(const std::vector<std::vector<std::string>>& lists,
+                                           const std::string& text, int32_t* pCommand, int32_t* pAlternative)
+{
+    for (size_t i = 0; i < lists.size(); ++i) {
+        for (size_t j = 0; j < lists[i].size(); ++j) {
+            if (lists[i][j] == text) {
+                if (pCommand) *pCommand = static_cast<int32_t>(i);
+                if (pAlternative) *pAlternative = static_cast<int32_t>(j);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+const char* J_HotKeyTable::GetHotKeyText(int32_t i, int32_t j) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= vecKeyLists.size()) return nullptr;
+    const std::vector<std::string>& list = vecKeyLists[static_cast<size_t>(i)];
+    if (j < 0 || static_cast<size_t>(j) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(j)].c_str();
+}
+
+uint32_t J_HotKeyTable::SplitString(const std::string& text, char separator, std::vector<std::string>& out)
+{
+    out.clear();
+    size_t pos = 0;
+    for (;;) {
+        size_t at = text.find(separator, pos);
+        if (at == std::string::npos) {
+            out.emplace_back(text, pos);
+            break;
+        }
+        out.emplace_back(text, pos, at - pos);
+        pos = at + 1;
+    }
+    return out.empty() ? 0 : 1;
+}
+
+std::string J_HotKeyTable::JoinStrings(const std::vector<std::string>& items, const char* separator)
+{
+    std::string joined;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) joined += separator;
+        joined += items[i];
+    }
+    return joined;
+}
