@@ -18,6 +18,7 @@
 #include "RefWordLib.h"
 #include "RefPlugin.h"
 #include "RefKeys.h"
+#include "RefInstall.h"
 
 enum class CoreSlot : uint8_t { QueryList, ConvertCode, LearnPhrase, SetInfo, GetInfo, SoftKbInfo };
 

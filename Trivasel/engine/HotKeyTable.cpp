@@ -106,8 +106,8 @@ void J_HotKeyTable::ParseKeyRanges(const std::string& content, std::vector<KeyRa
 {
     ForEachLineWords(content, [&](const std::vector<std::string>& words) {
         KeyRange range;
-        if (words.size() != 4 || words[3].size() > kMaxWord) return;
-        if (!ParseCode(words[1], range.first) || !ParseCode(words[2], range.last)) return;
+        if (words.size() != 3 || words[2].size() > kMaxWord) return;
+        if (!ParseCode(words[0], range.first) || !ParseCode(words[1], range.last)) return;
         out.push_back(range);
     });
 }

@@ -1,0 +1,100 @@
+#include "RefInstall.h"
+#include <windows.h>
+#include <cstdio>
+
+extern const char kRefTab1Text[];
+extern const char kRefTab2Text[];
+
+const char* RefTab1Text() { return kRefTab1Text; }
+const char* RefTab2Text() { return kRefTab2Text; }
+
+const RefHotKeyDefault kRefHotKeyDefaults[45] = {
+    {"200000", "Ctrl + Shift + K"},
+    {"200001", " "}, {"200002", " "}, {"200003", " "}, {"200004", " "}, {"200005", " "}, {"200006", " "},
+    {"200007", " "}, {"200008", " "}, {"200009", " "}, {"200010", " "}, {"200011", " "}, {"200012", " "},
+    {"200013", "Esc"},
+    {"210000", "1"}, {"210001", "2"}, {"210002", "3"}, {"210003", "4"}, {"210004", "5"},
+    {"210005", "6"}, {"210006", "7"}, {"210007", "8"}, {"210008", "9"},
+    {"200014", "Shift"}, {"200015", "-"}, {"200016", "="}, {"200017", "Home"}, {"200018", "End"},
+    {"200019", "["}, {"200020", "]"}, {"200021", "`"}, {"200022", "'"}, {"200023", "Ctrl + Shift + C"},
+    {"210010", "Shift + 1"}, {"210011", "Shift + 2"}, {"210012", "Shift + 3"},
+    {"210013", " "}, {"210014", " "}, {"210015", " "}, {"210016", " "}, {"210017", " "}, {"210018", " "},
+    {"200024", "Right Shift + Enter"}, {"200025", "Tab"}, {"200026", "Shift + Tab"},
+};
+
+RefInstallDir::RefInstallDir(const std::string& tag, bool keyFiles)
+{
+    static unsigned counter = 0;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    char name[64];
+    std::snprintf(name, sizeof name, "-%lu-%u\\", GetCurrentProcessId(), ++counter);
+    folder_ = std::string(temp) + "trv-" + tag + name;
+    RemoveFolderTree(folder_);
+    ok_ = CreateDirectoryA(folder_.c_str(), nullptr) != 0;
+    if (ok_ && keyFiles)
+        WriteKeyFiles();
+}
+
+RefInstallDir::~RefInstallDir()
+{
+    RemoveFolderTree(folder_);
+}
+
+bool RefInstallDir::WriteFile(const char* name, const std::string& bytes) const
+{
+    FILE* f = std::fopen(Path(name).c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+void RefInstallDir::WriteKeyFiles() const
+{
+    WriteFile("tab1.txt", RefTab1Text());
+    WriteFile("tab2.txt", RefTab2Text());
+}
+
+std::vector<std::pair<std::string, std::string>> ReadHotKeySection(const std::string& iniPath)
+{
+    std::vector<char> buf(32768);
+    DWORD n = GetPrivateProfileSectionA("HOTKEY", buf.data(), static_cast<DWORD>(buf.size()), iniPath.c_str());
+    std::vector<std::pair<std::string, std::string>> out;
+    for (DWORD i = 0; i < n;) {
+        std::string line(buf.data() + i);
+        i += static_cast<DWORD>(line.size()) + 1;
+        if (line.empty())
+            break;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            out.emplace_back(line, std::string());
+        else
+            out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return out;
+}
+
+void RemoveFolderTree(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    std::string base = folder;
+    if (base.back() != '\\')
+        base += '\\';
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((base + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string n = fd.cFileName;
+            if (n == "." || n == "..")
+                continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolderTree(base + n);
+            else
+                DeleteFileA((base + n).c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(base.c_str());
+}
