@@ -72,6 +72,27 @@ public:
     void OpenUrl(const char* pszUrl);
 
     // ---- layout, display record, placement, painting ----
+    SIZE MeasureCompositionText(CWnd* pWnd);
+    void MeasureLayout(CWnd* pWnd);
+    SIZE ArrangeLayout(CWnd* pWnd);
+    void SetProperty(UIProperty* prop);
+    BOOL ShouldShow(CWnd* pWnd);
+    void RefreshRows(UINT nRows);
+    void PlaceWindow(CWnd* pWnd, SIZE size);
+    // FALSE when either visible row names no row reference or row-order entry.
+    BOOL SwapRows(CWnd* pWnd, UINT nVisibleA, UINT nVisibleB);
+    int HitTest(const RECT* pClient, POINT pt, WORD* pHit);
+    // The engine row of a visible row, or 0xFFFFFFFF when no row holds it.
+    UINT VisibleRowToIndex(UINT nVisible);
+    void OnPaint(CWnd* pWnd);
+    void DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc);
+    void PaintBackground(CWnd* pWnd, HDC hdcBuf);
+    int DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap);
+    void DrawRectOutline(CWnd* pWnd, HDC hdc, const RECT& rc);
+    void DrawSearchHint(CWnd* pWnd, HDC hdc, const RECT& rc);
+    void DrawCompositionText(HDC hdc);
+    SIZE DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont);
+    void DrawCandidates(HDC hdc, POINT ptMouse);
 
     // ---- mouse, search box, window messages ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize

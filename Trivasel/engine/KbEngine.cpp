@@ -26,12 +26,12 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
     if (firstCall) {
         // A pinyin position outside the lists (or beyond what the byte can name) means none.
         if (cfg.nPyList >= cfg.nListCount || cfg.nPyList >= 0xFF) cfg.nPyList = NO_PINYIN_LIST;
+        pLists = new J_CandListNormal[cfg.nListCount];
         if (cfg.nPyList != NO_PINYIN_LIST) {
             pPyList = new J_CandListPY;
             pPyList->pData = cfg.pPyData;
             nPyList = static_cast<uint8_t>(cfg.nPyList & 0xFF);
         }
-        pLists = new J_CandListNormal[cfg.nListCount];
         pCurList = cfg.pCurList;
         nLastList = GetCurListValue();
         std::string folder = GbkPathFolder(cfg.pszIniPath);
