@@ -17,7 +17,15 @@ int LoadUI(const char* pszInstallDir, UINT nReload, HWND hWnd)
 int OnLButtonDownUI(UINT, POINT, HWND) { return 1; }
 int OnLButtonUpUI(UINT, POINT, HWND) { return 1; }
 int OnMouseMoveUI(UINT, POINT, HWND) { return 1; }
-int OnPaintUI(HWND) { return 1; }
+int OnPaintUI(HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnPaint(CWnd::FromHandle(hWnd));
+    } catch (...) {
+    }
+    return 1;
+}
 int OnRButtonUpUI(UINT, POINT, HWND) { return 1; }
 
 int OnSizeUI(HWND hWnd, UINT nType, int cx, int cy)
@@ -30,7 +38,15 @@ int OnSizeUI(HWND hWnd, UINT nType, int cx, int cy)
     return 1;
 }
 
-int SetPropertyUI(UIProperty*) { return 1; }
+int SetPropertyUI(UIProperty* prop)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.SetProperty(prop);
+    } catch (...) {
+    }
+    return 1;
+}
 int WndProUI(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 }
