@@ -127,13 +127,20 @@ bool Session::Run(const std::string& step)
     for (const SessionStep& s : SessionSteps()) {
         if (s.name != name)
             continue;
-        size_t logStart = core_ ? core_->log.size() : 0;
-        size_t keyStart = keyboard_ ? keyboard_->events.size() : 0;
+        mark_ = core_ ? core_->log.size() : 0;
         notes.clear();
+        if (keyboard_)
+            keyboard_->onEvent = [this](const RefKeyEvent& e) { OnKey(e); };
         bool ok = s.fn(*this, arg);
+        if (keyboard_)
+            keyboard_->onEvent = nullptr;
         for (auto& f : afterStep)
             f(*this);
-        Report(logStart, keyStart);
+        for (const std::string& n : notes)
+            PrintGbk("    ", n);
+        ReportCalls("    ");
+        if (core_)
+            PrintGbk("    core input: ", "\"" + WithCaret(core_->Input(), core_->Caret()) + "\"");
         if (!ok)
             Print("    step failed\n");
         return ok;
@@ -144,25 +151,26 @@ bool Session::Run(const std::string& step)
     return false;
 }
 
-void Session::Report(size_t logStart, size_t keyStart)
+void Session::OnKey(const RefKeyEvent& e)
 {
-    for (const std::string& n : notes)
-        PrintGbk("    ", n);
+    // Releases count only for Shift and Ctrl, and those never act on their press.
+    bool modifier = e.vk == VK_SHIFT || e.vk == VK_CONTROL;
+    if (!e.taken && (e.release ? !modifier : modifier) && core_->log.size() == mark_)
+        return;
+    for (auto& f : afterKey)
+        f(*this, e);
+    Print("    key %s: %s\n", KeyLabel(e).c_str(), e.taken ? "taken" : "not taken");
+    ReportCalls("      ");
+}
+
+void Session::ReportCalls(const char* indent)
+{
     if (!core_)
         return;
     RefCore& core = *core_;
-
-    if (keyboard_ && keyboard_->events.size() > keyStart) {
-        std::string keys;
-        for (size_t i = keyStart; i < keyboard_->events.size(); ++i) {
-            const RefKeyEvent& e = keyboard_->events[i];
-            // Releases are shown only where they count (Shift, Ctrl) or were taken.
-            if (e.release && !e.taken && e.vk != VK_SHIFT && e.vk != VK_CONTROL)
-                continue;
-            keys += (keys.empty() ? "" : "  ") + KeyLabel(e) + (e.taken ? " taken" : " not taken");
-        }
-        PrintGbk("    keys: ", keys);
-    }
+    size_t logStart = mark_;
+    mark_ = core.log.size();
+    const std::string in = indent;
 
     std::vector<std::string> page;
     bool pageDone = false;
@@ -171,7 +179,7 @@ void Session::Report(size_t logStart, size_t keyStart)
     uint32_t caret = 0;
     bool hasDisplay = false;
     std::vector<std::string> commits, other;
-    std::string queries;
+    std::string queries, lastQuery;
     for (size_t i = logStart; i < core.log.size(); ++i) {
         const CoreCall& c = core.log[i];
         if (c.slot == CoreSlot::SetInfo) {
@@ -197,10 +205,18 @@ void Session::Report(size_t logStart, size_t keyStart)
                 other.push_back("conversion word flipped by " + Hex(c.value) + ", now " + Hex(core.conversion));
             } else if (c.IsSet(KBI_CTX, KBI_CTX_TOGGLEOPTIONS)) {
                 other.push_back("option word flipped by " + Hex(c.value) + ", now " + Hex(core.options));
+            } else if (c.IsSet(KBI_COMP, KBI_COMP_START)) {
+                other.push_back("composition started");
             }
         } else if (c.slot == CoreSlot::QueryList) {
-            queries += (queries.empty() ? "" : ", ") + std::to_string(c.id) + ":\"" + c.text + "\"" +
-                       (c.mode == QUERY_MODE_ALL ? "(rest)" : "");
+            // Runs of the same text and mode are shown once with their lists.
+            std::string q = "\"" + c.text + "\"" + (c.mode == QUERY_MODE_ALL ? "(rest)" : "");
+            if (q == lastQuery) {
+                queries += " " + std::to_string(c.id);
+            } else {
+                queries += (queries.empty() ? "" : ", ") + q + " in " + std::to_string(c.id);
+                lastQuery = q;
+            }
         } else if (c.slot == CoreSlot::LearnPhrase) {
             other.push_back("learned: code \"" + c.text + "\", text and tones \"" + c.text2 + "\", list " +
                             std::to_string(c.id));
@@ -213,21 +229,20 @@ void Session::Report(size_t logStart, size_t keyStart)
         std::string ids;
         for (uint32_t id : cleared)
             ids += (ids.empty() ? "" : " ") + std::to_string(id);
-        Print("    lists cleared (list ids): %s\n", ids.c_str());
+        Print("%slists cleared (list ids): %s\n", indent, ids.c_str());
     }
     if (!queries.empty())
-        Print("    queried (list:text): %s\n", queries.c_str());
+        PrintGbk(in + "queried: ", queries);
     if (pageDone) {
         std::string p;
         for (size_t i = 0; i < page.size(); ++i)
             p += (i ? "  " : "") + std::to_string(i + 1) + "." + page[i];
-        PrintGbk("    page: ", page.empty() ? std::string("(empty)") : p);
+        PrintGbk(in + "page: ", page.empty() ? std::string("(empty)") : p);
     }
     if (hasDisplay)
-        PrintGbk("    display: ", "\"" + WithCaret(display, caret) + "\" (caret " + std::to_string(caret) + ")");
+        PrintGbk(in + "display: ", "\"" + WithCaret(display, caret) + "\" (caret " + std::to_string(caret) + ")");
     for (const std::string& c : commits)
-        PrintGbk("    commit: ", c.empty() ? std::string("(empty: composition ended)") : "\"" + c + "\"");
+        PrintGbk(in + "commit: ", c.empty() ? std::string("(empty: composition ended)") : "\"" + c + "\"");
     for (const std::string& o : other)
-        PrintGbk("    ", o);
-    PrintGbk("    core input: ", "\"" + WithCaret(core.Input(), core.Caret()) + "\"");
+        PrintGbk(in, o);
 }

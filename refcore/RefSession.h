@@ -1,7 +1,7 @@
 // A scripted session of the reference core against the real Trivasel.dll:
 // the main job's engine room. A script is a list of steps "name:argument";
 // each step is performed by a handler, and after it the session prints, in
-// one place (Report), what the engine sent back: the keys' answers, the
+// one place (ReportCalls), what the engine sent back: the keys' answers, the
 // candidate page the core received, the composition display with its caret,
 // commits, learned phrases and flag flips.
 //
@@ -58,13 +58,17 @@ public:
     // A caret marker '|' inserted at byte position caret.
     static std::string WithCaret(const std::string& text, uint32_t caret);
 
-    // Called after every step, before the report.
+    // Called after every step, before its report, and after every key event
+    // that is reported, before its report.
     std::vector<std::function<void(Session&)>> afterStep;
+    std::vector<std::function<void(Session&, const RefKeyEvent&)>> afterKey;
     // Lines a step adds to its own report (printed first).
     std::vector<std::string> notes;
 
 private:
-    void Report(size_t logStart, size_t keyStart);
+    void OnKey(const RefKeyEvent& e);
+    // Prints what reached the core since the last report.
+    void ReportCalls(const char* indent);
     void PrintConfig();
     void PrintHotKeys();
 
@@ -74,4 +78,5 @@ private:
     std::unique_ptr<RefCore> core_;
     std::unique_ptr<RefKeyboard> keyboard_;
     int stepNo_ = 0;
+    size_t mark_ = 0;
 };
