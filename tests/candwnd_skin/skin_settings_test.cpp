@@ -63,6 +63,19 @@ TEST(HostProcess, ExcelAnywhereInTheUpperCasedPath)
     EXPECT_FALSE(PathNamesExcel(nullptr));
 }
 
+TEST(HostProcess, PathThatFillsTheBufferStaysTerminated)
+{
+    char full[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, full, MAX_PATH);
+    const std::string path = full;
+    ASSERT_GT(path.size(), 8u);
+    // The platform leaves such a buffer unterminated; the reader must not run past it.
+    for (DWORD size : {DWORD(5), DWORD(path.size())})
+        EXPECT_EQ(path.substr(0, size), ModuleFilePath(nullptr, size)) << size;
+    EXPECT_EQ(path, ModuleFilePath(nullptr, DWORD(path.size() + 1)));
+    EXPECT_EQ(path, GetHostExePath());
+}
+
 TEST(HostProcess, ProgramsRunUnderExcelNamesTurnSearchBoxesOff)
 {
     char self[MAX_PATH + 1] = {};
