@@ -302,8 +302,8 @@ TEST_F(SkinLoad, HugeWordLibraryCountIsCapped)
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(1, Load());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(1024, wnd->m_nWordLibCount);
-    ASSERT_EQ(1024u, wnd->m_vecLibNames.size());
+    EXPECT_EQ(256, wnd->m_nWordLibCount);
+    ASSERT_EQ(256u, wnd->m_vecLibNames.size());
     EXPECT_EQ("拼音", wnd->m_vecLibNames[0]);
     EXPECT_LT(seconds, 20.0);
 }
