@@ -44,7 +44,15 @@ int OnMouseMoveUI(UINT nFlags, POINT point, HWND hWnd)
     return 1;
 }
 
-int OnPaintUI(HWND) { return 1; }
+int OnPaintUI(HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnPaint(CWnd::FromHandle(hWnd));
+    } catch (...) {
+    }
+    return 1;
+}
 
 int OnRButtonUpUI(UINT nFlags, POINT point, HWND hWnd)
 {
@@ -66,7 +74,15 @@ int OnSizeUI(HWND hWnd, UINT nType, int cx, int cy)
     return 1;
 }
 
-int SetPropertyUI(UIProperty*) { return 1; }
+int SetPropertyUI(UIProperty* prop)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.SetProperty(prop);
+    } catch (...) {
+    }
+    return 1;
+}
 
 int WndProUI(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -86,6 +86,9 @@ public:
     // The engine row of a visible row, or 0xFFFFFFFF when no row holds it.
     UINT VisibleRowToIndex(UINT nVisible);
     void OnPaint(CWnd* pWnd);
+    // Composes the whole window into a buffer context (everything OnPaint
+    // draws before its one copy to the window); ptMouse in client coordinates.
+    void ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse);
     void DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc);
     void PaintBackground(CWnd* pWnd, HDC hdcBuf);
     int DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap);
