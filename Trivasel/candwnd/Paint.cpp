@@ -23,8 +23,15 @@ private:
 // A memory context made only when asked for.
 class OptionalMemDC {
 public:
-    OptionalMemDC(bool bMake, HDC hCompatible) : m_hDC(bMake ? ::CreateCompatibleDC(hCompatible) : nullptr) {}
-    ~OptionalMemDC() { if (m_hDC) ::DeleteDC(m_hDC); }
+    OptionalMemDC(bool bMake, HDC hCompatible) : m_hDC(bMake ? ::CreateCompatibleDC(hCompatible) : nullptr)
+    {
+        AfxCountHeld(m_hDC, 1);
+    }
+    ~OptionalMemDC()
+    {
+        if (m_hDC) ::DeleteDC(m_hDC);
+        AfxCountHeld(m_hDC, -1);
+    }
     OptionalMemDC(const OptionalMemDC&) = delete;
     OptionalMemDC& operator=(const OptionalMemDC&) = delete;
     operator HDC() const { return m_hDC; }
