@@ -19,7 +19,11 @@ void zemqkb_InitCallFuc(const J_KbConfig* cfg, uint32_t cfgSize,
 
 uint32_t zemqkb_ProcessKey(uint32_t, uint64_t, const uint8_t*) { return 0; }
 void zemqkb_ImeToAsciiEx(uint32_t, uint32_t, const uint8_t*) {}
-void zemqkb_SelectCandClause(uint32_t, uint32_t) {}
+void zemqkb_SelectCandClause(uint32_t number, uint32_t listId)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    TRV_EXPORT_BODY(g_kbEngine.SelectCandClause(number, listId));
+}
 void zemqkb_ResetKBInfo(uint32_t full)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

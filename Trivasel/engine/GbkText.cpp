@@ -57,3 +57,13 @@ size_t BoundedStrLen(const char* s, size_t maxLen)
     while (n < maxLen && s[n]) ++n;
     return n;
 }
+
+size_t GbkCodeCutLength(const char* s, size_t len)
+{
+    if (!s) return 0;
+    for (size_t i = 0; i < len;) {
+        if (i % 2 == 0 && s[i] >= 'a' && s[i] <= 'z') return i;
+        i += GbkCharLen(s, len, i);
+    }
+    return len;
+}

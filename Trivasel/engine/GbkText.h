@@ -32,3 +32,9 @@ std::string GbkPathFolder(const char* path);
 
 // Length of a NUL-terminated text, reading at most maxLen bytes (0 for null).
 size_t BoundedStrLen(const char* s, size_t maxLen);
+
+// Length of a candidate text before its code letters: the first lower-case
+// letter that starts a character at an even offset, or len when there is none.
+// Unlike a plain even-offset scan it never takes a trail byte for a letter.
+size_t GbkCodeCutLength(const char* s, size_t len);
+inline size_t GbkCodeCutLength(const std::string& s) { return GbkCodeCutLength(s.data(), s.size()); }

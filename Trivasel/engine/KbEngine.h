@@ -31,9 +31,51 @@ public:
     uint32_t GetPageSize() const { return cfg.nPageSize ? cfg.nPageSize : 1u; }
 
     // ---- rows and paging, composition display, editing, selection ----
+    // Rows and paging.
+    uint32_t RefreshCandLists();
+    uint32_t TurnPage(uint32_t direction);           // 1 previous, 2 next, 3 first, 4 last
+    void OnPageKey(uint32_t vk);                     // 33, 34, 36, 35
+    void NextListId(uint32_t forward, uint32_t& listId);
+    uint32_t SwitchList(uint32_t direction, uint32_t& listId); // 1 next, 2 previous
+    J_CandList* MapMixedIndex(uint32_t& position);   // 1-based position on the mixed page
+    // Composition display.
+    void UpdateCompStr(uint32_t unused = 1);
+    uint32_t MarkTones(const char* storedPinyin, const char* display, const char* tones,
+                       uint32_t toneCount, char* out, uint32_t outSize = 512);
+    // Editing.
+    void OnEditKey(uint32_t ch, uint32_t vk);
     void Requery();
+    void GetPendingInput(char* buf, uint32_t size);
+    uint32_t MoveCaret(uint32_t mode);               // 1 Left, 2 back one byte, 3 Right, 4 Up, 5 Down
+    void OnBackspace();
+    void OnDeleteKey();
+    void OnArrowKey(uint32_t vk);                    // 37-40
+    void CancelInput();
+    void CommitInput();
+    // Selection and commit.
+    void SelectCandClause(uint32_t number, uint32_t listId);
+    void OnSelectKey(uint32_t ch, uint32_t vk);
+    void CommitUnmatched();
+    std::string MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute);
+    void LearnSegments(uint32_t listId, uint32_t pagePos);
+    void CommitResult(const char* text, uint32_t length);
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
+    // Key acceptance.
+    uint32_t ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState);
+    // Key classification and dispatch.
+    void ImeToAsciiEx(uint32_t keyWord, uint32_t scanCode, const uint8_t* keyState);
+    uint32_t ClassifyKey(uint32_t keyWord, const uint8_t* keyState);  // KEY_EDIT, KEY_SELECT, KEY_DIRECT or 0
+    uint32_t OnSoftKbKey(uint32_t keyWord, const uint8_t* keyState);
+    uint32_t OnTempModeKey(uint32_t keyWord);
+    uint32_t OnUrlKey(uint32_t keyWord);
+    void OnPunctKey(uint32_t ch);
+    // Hotkey commands.
+    uint32_t CanDoHotkey(uint32_t index);
+    void DoHotkey(uint32_t index);
+    void ToggleChinese();
+    void CommitCharOfWord(uint32_t which);  // 1 first, 2 last character
+    void CommitAuxText();
 
     // CandRowState: read in place by the candidate window; only the engine writes it.
     std::vector<CandRow> vecCandRows;

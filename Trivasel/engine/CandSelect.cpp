@@ -1,0 +1,138 @@
+#include <cstring>
+#include "GbkText.h"
+#include "InputEditing.h"
+#include "KbEngine.h"
+
+using inputedit::InputState;
+
+void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
+{
+    // A number off the page (0, past a short page, from the core or from a
+    // short last mixed page) selects nothing: it must not push an empty segment
+    // and commit away the input.
+    const uint32_t opts = g_callFuc.GetOptions();
+    J_CandList* list = nullptr;
+    uint32_t index = number;
+    uint32_t absolute = 0;
+    if (opts & OPT_MIXEDPAGE) {
+        if (number == 0 || number > vecMixedLists.size()) return;
+        list = MapMixedIndex(index);
+        absolute = 1;
+    } else {
+        list = GetCandList(listId);
+        if (!list || number == 0 || number > list->GetPageItemCount()) return;
+    }
+    if (!list) return;
+
+    std::string text = list->GetCandText(nullptr, 0, index - 1, absolute);
+    std::string code = list->GetCandCode(nullptr, 0, index - 1, absolute);
+    std::string consumed, tones;
+    const bool pinyin = pPyList && list == pPyList;
+    if (pinyin) {
+        consumed = MatchCandInput(list, index - 1, absolute);
+        tones = pPyList->GetCandTones(nullptr, 0, index - 1, absolute);
+    } else {
+        const size_t cut = GbkCodeCutLength(text);
+        code += text.substr(cut);
+        text.resize(cut);
+    }
+    segments.Push(text, code, consumed, tones);
+
+    const InputState in = inputedit::ReadInputState(segments);
+    if (pinyin && segments.ConvertedLength() < in.n) {
+        Requery();
+        UpdateCompStr(1);
+        return;
+    }
+    LearnSegments(listId, number - 1);
+    const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), segments.Join(SEG_TEXT));
+    CommitResult(szResult, static_cast<uint32_t>(len));
+}
+
+std::string J_KbEngine::MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute)
+{
+    if (!list || !pPyList || list != pPyList) return std::string();
+    char pinyin[129];
+    pPyList->GetCandPinyin(pinyin, sizeof(pinyin), index, nullptr, nullptr, absolute);
+    return inputedit::MatchInputWalk(inputedit::ReadInputState(segments), pinyin);
+}
+
+void J_KbEngine::LearnSegments(uint32_t listId, uint32_t pagePos)
+{
+    uint32_t id = listId;
+    const uint32_t opts = g_callFuc.GetOptions();
+    if (id == LIST_CURRENT) {
+        if ((opts & OPT_MIXEDPAGE) && pagePos < vecMixedLists.size())
+            id = vecMixedLists[pagePos];
+        else
+            id = GetCurListValue();
+    }
+    const uint32_t count = segments.Count();
+    if ((count > 1 && (opts & OPT_LEARNPHRASE)) || (count == 1 && (opts & OPT_LEARNWORD)))
+        g_callFuc.LearnPhrase(segments.Join(SEG_CODE), segments.Join(SEG_TEXT) + segments.Join(SEG_TONE), id);
+}
+
+void J_KbEngine::OnSelectKey(uint32_t ch, uint32_t vk)
+{
+    std::memset(szResult, 0, sizeof(szResult));
+    const bool space = vk == VK_SPACE;
+    const bool digit = ch >= '0' && ch <= '9';
+    if (!space && !digit) return;
+
+    if (g_callFuc.GetInputLength() > 0) {
+        const uint32_t number = space ? 1 : (ch == '0' ? 10 : ch - '0');
+        J_CandList* list = GetCandList(LIST_CURRENT);
+        const uint32_t count = list ? list->GetPageItemCount() : 0;
+        if (number <= count || ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && number <= vecMixedLists.size()))
+            SelectCandClause(number, LIST_CURRENT);
+        else if (count == 0)
+            CommitUnmatched();
+        return;
+    }
+
+    const uint32_t mode = OutputMode(g_callFuc.GetConversion());
+    std::string out;
+    if (mode == 1 || mode == 3) {
+        if (space) {
+            out = "\xA1\xA1";
+        } else {
+            out += static_cast<char>(0xA3);
+            out += static_cast<char>(ch + 0x80);
+        }
+    } else {
+        out = space ? std::string(" ") : std::string(1, static_cast<char>(ch));
+        if (ch >= '1' && ch <= '8') bAfterDigit = 1;
+    }
+    const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), out);
+    CommitResult(szResult, static_cast<uint32_t>(len));
+}
+
+void J_KbEngine::CommitUnmatched()
+{
+    const InputState in = inputedit::ReadInputState(segments);
+    bool capital = false;
+    for (uint32_t i = 0; i < in.n; ++i)
+        if (in.text[i] >= 'A' && in.text[i] <= 'Z') capital = true;
+    if (capital) {
+        const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), in.text, in.n);
+        CommitResult(szResult, static_cast<uint32_t>(len));
+        return;
+    }
+    if (segments.Count() == 0) {
+        ResetKBInfo(1);
+        g_callFuc.Commit("", 0);
+        return;
+    }
+    const std::string joined = segments.Join(SEG_TEXT);
+    const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), joined.data(), GbkCodeCutLength(joined));
+    CommitResult(szResult, static_cast<uint32_t>(len));
+}
+
+void J_KbEngine::CommitResult(const char* text, uint32_t length)
+{
+    // The full reset empties the core's input, which the text may live in.
+    if (text != szResult) GbkCopyToBuffer(szResult, sizeof(szResult), text, BoundedStrLen(text, length));
+    const uint32_t len = static_cast<uint32_t>(BoundedStrLen(szResult, text == szResult ? length : sizeof(szResult)));
+    ResetKBInfo(1);
+    g_callFuc.Commit(szResult, len);
+}

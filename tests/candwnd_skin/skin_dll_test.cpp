@@ -1,0 +1,117 @@
+// The real library: its export numbers, loading and unloading, LoadUI, and
+// the window shape of a core window whose size messages reach OnSizeUI.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include "CoreWindow.h"
+#include "SkinFixtures.h"
+#include "test_support.h"
+
+using namespace skintest;
+
+namespace {
+
+const char* const kExportNames[14] = {
+    "zemqkb_ProcessKey", "LoadUI", "WndProUI", "OnPaintUI", "zemqkb_InitCallFuc", "OnSizeUI", "SetPropertyUI",
+    "OnLButtonUpUI", "zemqkb_SelectCandClause", "OnMouseMoveUI", "zemqkb_ResetKBInfo", "OnRButtonUpUI",
+    "zemqkb_ImeToAsciiEx", "OnLButtonDownUI",
+};
+
+class Library : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = skinfix::MakeInstallDir(std::string("dll_") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        skinfix::WriteStandardInstall(dir);
+        lib = LoadLibraryA("Trivasel.dll");
+        ASSERT_NE(nullptr, lib);
+        ASSERT_TRUE(ui.Load(lib));
+    }
+    void TearDown() override
+    {
+        if (lib) FreeLibrary(lib);
+        skinfix::RemoveTree(dir);
+    }
+    std::string dir;
+    HMODULE lib = nullptr;
+    UiExports ui;
+};
+
+TEST_F(Library, ExportsAreNumberedInTheByteOrderOfTheirNames)
+{
+    std::vector<std::string> names(std::begin(kExportNames), std::end(kExportNames));
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::strcmp(a.c_str(), b.c_str()) < 0;
+    });
+    EXPECT_EQ("LoadUI", names.front());
+    EXPECT_EQ("zemqkb_SelectCandClause", names.back());
+    for (size_t i = 0; i < names.size(); ++i) {
+        FARPROC byName = GetProcAddress(lib, names[i].c_str());
+        FARPROC byNumber = GetProcAddress(lib, MAKEINTRESOURCEA(i + 1));
+        ASSERT_NE(nullptr, byName) << names[i];
+        EXPECT_EQ(byName, byNumber) << names[i] << " is not number " << i + 1;
+    }
+    EXPECT_EQ(nullptr, GetProcAddress(lib, MAKEINTRESOURCEA(15)));
+}
+
+TEST_F(Library, LoadUIReportsWhetherTheSkinBitmapsLoaded)
+{
+    EXPECT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
+    EXPECT_EQ("蓝色心情", IniText(dir + "skin.ini", "GloBal", "SkinName"));
+
+    skinfix::WriteTextFile(dir + "skin.ini", "[GloBal]\r\nSkinName=缺图皮肤\r\n");
+    EXPECT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));  // retried from the default skin
+    DeleteFileA((dir + "skin\\蓝色心情\\right.bmp").c_str());
+    EXPECT_EQ(0, ui.LoadUI(dir.c_str(), 0, nullptr));
+    skinfix::WriteTextFile(dir + "skin.ini", "[GloBal]\r\nSkinName=条形皮肤\r\n");
+    EXPECT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));  // a bar skin needs no skin bitmaps
+}
+
+TEST_F(Library, CoreWindowIsShapedOnEverySizeMessage)
+{
+    ASSERT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
+    CoreWindow core(ui);
+    ASSERT_NE(nullptr, core.Create(100, 100, 80, 30));
+    struct { int w, h; } sizes[] = {{120, 50}, {64, 24}};
+    for (const auto& s : sizes) {
+        SetWindowPos(core.hwnd(), nullptr, 0, 0, s.w, s.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        std::vector<POINT> cut;
+        const struct { int cell, dx, dy; } corners[] = {{0, 0, 0}, {2, s.w - 6, 0}, {5, 0, s.h - 6},
+                                                        {7, s.w - 6, s.h - 6}};
+        for (const auto& c : corners)
+            for (POINT p : skinfix::CornerPixels(c.cell, 3)) cut.push_back(POINT{p.x + c.dx, p.y + c.dy});
+        HRGN expected = RectLessPixels(s.w, s.h, cut);
+        EXPECT_TRUE(WindowRegionEquals(core.hwnd(), expected)) << s.w << "x" << s.h;
+        DeleteObject(expected);
+    }
+    EXPECT_EQ(1, ui.OnSizeUI(core.hwnd(), 0, 0, 0));
+    EXPECT_EQ(1, ui.OnSizeUI(nullptr, 0, 0, 0));
+    core.Destroy();
+}
+
+TEST_F(Library, UnloadsAndLoadsAgainWithAFreshWindowObject)
+{
+    ASSERT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
+    {
+        CoreWindow core(ui);
+        ASSERT_NE(nullptr, core.Create(0, 0, 50, 20));
+        core.Destroy();
+    }
+    ASSERT_TRUE(FreeLibrary(lib));
+    EXPECT_EQ(nullptr, GetModuleHandleA("Trivasel.dll"));
+    lib = LoadLibraryA("Trivasel.dll");
+    ASSERT_NE(nullptr, lib);
+    ASSERT_TRUE(ui.Load(lib));
+    // A fresh window object: nothing loaded, so a new window keeps its full rectangle.
+    CoreWindow core(ui);
+    ASSERT_NE(nullptr, core.Create(0, 0, 50, 20));
+    SetWindowPos(core.hwnd(), nullptr, 0, 0, 60, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HRGN full = CreateRectRgn(0, 0, 60, 20);
+    EXPECT_TRUE(WindowRegionEquals(core.hwnd(), full));
+    DeleteObject(full);
+    EXPECT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
+    core.Destroy();
+}
+
+}  // namespace
