@@ -87,7 +87,7 @@ void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const R
         if (m_bEditShow)
             DrawTransparentBitmap(hdcBuf, m_hSkinBitmaps[SKINBMP_SEARCH], short(m_layout.m_ptSearch.x + 4),
                                   short(m_layout.m_ptSearch.y), SKIN_TRANSPARENT);
-        if (hWnd && m_mapEdit.count(hWnd)) {
+        if (hWnd && HasEditBox(hWnd)) {
             RECT e = MakeRect(m_layout.m_ptEdit, m_layout.m_szEdit);
             DrawRectOutline(pWnd, hdcBuf, e);
             e.left += 3;

@@ -8,6 +8,7 @@
 #include "CandidateWindow.h"
 #include "CoreDisplay.h"
 #include "PaintPieces.h"
+#include "SearchBox.h"
 #include "paint_support.h"
 
 namespace {
@@ -207,7 +208,9 @@ TEST_F(PaintTest, ArrowAndSearchButtons)
 TEST_F(PaintTest, SearchAreaOutlineWithAnyRecord)
 {
     UseRows({{"1.a"}});
-    w.m_mapEdit[hwnd] = nullptr;  // a record whose box is hidden: outline and hint all the same
+    SearchEditRecord rec;  // a record whose box does not even exist: outline and hint all the same
+    rec.hOwner = hwnd;
+    w.m_mapEdit[hwnd] = &rec;
     const Dib& d = Paint();
     RECT e = MakeRect(w.m_layout.m_ptEdit, w.m_layout.m_szEdit);
     ASSERT_EQ(e.right - e.left, 120);
