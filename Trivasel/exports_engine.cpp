@@ -17,8 +17,22 @@ void zemqkb_InitCallFuc(const J_KbConfig* cfg, uint32_t cfgSize,
     TRV_EXPORT_BODY(g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize));
 }
 
-uint32_t zemqkb_ProcessKey(uint32_t, uint64_t, const uint8_t*) { return 0; }
-void zemqkb_ImeToAsciiEx(uint32_t, uint32_t, const uint8_t*) {}
+uint32_t zemqkb_ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        return g_kbEngine.ProcessKey(vKey, lKeyData, keyState);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void zemqkb_ImeToAsciiEx(uint32_t keyWord, uint32_t scanCode, const uint8_t* keyState)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    TRV_EXPORT_BODY(g_kbEngine.ImeToAsciiEx(keyWord, scanCode, keyState));
+}
+
 void zemqkb_SelectCandClause(uint32_t number, uint32_t listId)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

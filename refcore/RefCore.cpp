@@ -117,6 +117,15 @@ struct RefCoreCallbacks {
     }
 };
 
+std::string CoreCall::Name() const
+{
+    if (slot != CoreSlot::SetInfo && slot != CoreSlot::GetInfo)
+        return SlotName(slot);
+    if (const char* n = InfoName(slot == CoreSlot::SetInfo, category, id))
+        return n;
+    return "(" + std::to_string(category) + "," + std::to_string(id) + ")";
+}
+
 std::string CoreCall::Describe() const
 {
     char buf[160];
@@ -135,12 +144,7 @@ std::string CoreCall::Describe() const
         break;
     case CoreSlot::SetInfo:
     case CoreSlot::GetInfo: {
-        const char* name = InfoName(slot == CoreSlot::SetInfo, category, id);
-        if (name)
-            std::snprintf(buf, sizeof buf, " %s", name);
-        else
-            std::snprintf(buf, sizeof buf, " (%u, %u)", category, id);
-        s += buf;
+        s += " " + Name();
         std::snprintf(buf, sizeof buf, " size %u", size);
         s += buf;
         if (!text.empty() || (slot == CoreSlot::SetInfo && (id == KBI_CAND_ADD || category == KBI_RESULT)))
@@ -556,15 +560,42 @@ std::vector<CoreCall> RefCore::Calls(CoreSlot slot) const
     return out;
 }
 
-size_t RefCore::Count(CoreSlot slot, uint32_t category, uint32_t id) const
+size_t RefCore::Count(CoreSlot slot) const
 {
     size_t n = 0;
     for (const CoreCall& c : log)
-        if (c.slot == slot && (slot == CoreSlot::QueryList || slot == CoreSlot::ConvertCode ||
-                               slot == CoreSlot::LearnPhrase || slot == CoreSlot::SoftKbInfo ||
-                               (c.category == category && c.id == id)))
-            ++n;
+        n += c.slot == slot;
     return n;
+}
+
+size_t RefCore::CountSet(uint32_t category, uint32_t id) const
+{
+    size_t n = 0;
+    for (const CoreCall& c : log)
+        n += c.Is(CoreSlot::SetInfo, category, id);
+    return n;
+}
+
+size_t RefCore::CountGet(uint32_t category, uint32_t id) const
+{
+    size_t n = 0;
+    for (const CoreCall& c : log)
+        n += c.Is(CoreSlot::GetInfo, category, id);
+    return n;
+}
+
+std::vector<std::string> RefCore::SetInfoNames() const
+{
+    std::vector<std::string> out;
+    for (const CoreCall& c : log) {
+        if (c.slot != CoreSlot::SetInfo)
+            continue;
+        std::string name = c.Name();
+        if (c.IsSet(KBI_CAND, KBI_CAND_CLEAR) || c.category == KBI_CTX)
+            name += " " + std::to_string(c.value);
+        out.push_back(name);
+    }
+    return out;
 }
 
 std::string GbkToUtf8(const std::string& gbk)

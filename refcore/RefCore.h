@@ -39,6 +39,9 @@ struct CoreCall {
 
     bool Is(CoreSlot s, uint32_t cat, uint32_t i) const { return slot == s && category == cat && id == i; }
     bool IsSet(uint32_t cat, uint32_t i) const { return Is(CoreSlot::SetInfo, cat, i); }
+    // The vocabulary name of a SetInfo/GetInfo call ("CAND_CLEAR", "STATUS_OPTIONS"),
+    // "(category,id)" for an unknown one, else the slot's name.
+    std::string Name() const;
     std::string Describe() const;   // one line, texts as GBK bytes
 };
 
@@ -137,8 +140,12 @@ public:
     void ClearLog();
     std::vector<CoreCall> SetInfoCalls() const;
     std::vector<CoreCall> Calls(CoreSlot slot) const;
-    size_t Count(CoreSlot slot, uint32_t category, uint32_t id) const;
-    size_t CountSet(uint32_t category, uint32_t id) const { return Count(CoreSlot::SetInfo, category, id); }
+    size_t Count(CoreSlot slot) const;
+    size_t CountSet(uint32_t category, uint32_t id) const;
+    size_t CountGet(uint32_t category, uint32_t id) const;
+    // The SetInfo calls as names, with the u32 value for CAND_CLEAR and the
+    // two toggles ("CAND_CLEAR 2", "COMP_CLEAR", "CTX_TOGGLEOPTIONS 2097152").
+    std::vector<std::string> SetInfoNames() const;
 
     // What the engine delivered (kept across ClearLog; ClearResults() empties them).
     std::vector<std::string> page;          // the last page completed by KBI_CAND_DONE

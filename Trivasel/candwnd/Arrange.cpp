@@ -51,7 +51,7 @@ void MeasureCells(CCandLayout& layout, const MeasureInput& in, TextMeasurer& m)
     layout.ClearRows();
 
     SIZE comp = MeasureCompText(in.comp, in.compLen, in.nDrawMethod, in.nFontSize, m);
-    comp.cx += 8 + 2 * 5;
+    comp.cx += 8 + 2 * in.nCompMargin;
     layout.m_szComp = comp;
 
     SIZE label{0, 0};

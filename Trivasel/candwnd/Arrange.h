@@ -30,6 +30,7 @@ struct MeasureInput {
     size_t compLen = 0;
     int nDrawMethod = 0;
     int nFontSize = 0;
+    int nCompMargin = 5;
     BOOL bTag = 0;
     const std::string* firstLibName = nullptr;  // null: no word-library name known
     int nWordLibCount = 0;

@@ -6,19 +6,21 @@
 namespace {
 
 // The core's ConvertCode writes into the buffer it is given without knowing its
-// size: hand it a zeroed buffer far larger than any code, then cut what it wrote.
+// size: hand it a zeroed buffer far larger than any conversion of the code
+// (a syllable of two stored bytes becomes at most seven), then cut what it wrote.
 constexpr size_t CONVERT_WORKBUF = 4096;
 
 uint32_t ConvertInto(const std::string& src, uint32_t mode, std::string& out)
 {
-    char work[CONVERT_WORKBUF] = {};
+    const size_t size = src.size() * 8 + 64 > CONVERT_WORKBUF ? src.size() * 8 + 64 : CONVERT_WORKBUF;
+    std::vector<char> work(size, '\0');
     uint32_t count = 0;
     if (mode == CONVERT_TYPED)
-        count = g_callFuc.ConvertCodeCount(src.c_str(), work);
+        count = g_callFuc.ConvertCodeCount(src.c_str(), work.data());
     else
-        g_callFuc.ConvertCode(src.c_str(), work);
-    work[CONVERT_WORKBUF - 1] = '\0';
-    out.assign(work, std::strlen(work));
+        g_callFuc.ConvertCode(src.c_str(), work.data());
+    work[size - 1] = '\0';
+    out.assign(work.data(), std::strlen(work.data()));
     return count;
 }
 

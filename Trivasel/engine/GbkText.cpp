@@ -29,6 +29,11 @@ size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src, size_t srcLen
     return n;
 }
 
+size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src)
+{
+    return GbkCopyToBuffer(buf, bufSize, src, src ? std::strlen(src) : 0);
+}
+
 size_t GbkFindLastBackslash(const char* s, size_t len)
 {
     size_t found = std::string::npos;

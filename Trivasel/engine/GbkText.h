@@ -21,6 +21,8 @@ inline size_t GbkCopyToBuffer(char* buf, size_t bufSize, const std::string& src)
 {
     return GbkCopyToBuffer(buf, bufSize, src.data(), src.size());
 }
+// The same for a NUL-terminated text (null: an empty one).
+size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src);
 
 // Offset of the last '\' of a GBK path that is a character of its own (not the
 // trail byte of a double-byte character), or std::string::npos.

@@ -26,12 +26,12 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
     if (firstCall) {
         // A pinyin position outside the lists (or beyond what the byte can name) means none.
         if (cfg.nPyList >= cfg.nListCount || cfg.nPyList >= 0xFF) cfg.nPyList = NO_PINYIN_LIST;
+        pLists = new J_CandListNormal[cfg.nListCount];
         if (cfg.nPyList != NO_PINYIN_LIST) {
             pPyList = new J_CandListPY;
             pPyList->pData = cfg.pPyData;
             nPyList = static_cast<uint8_t>(cfg.nPyList & 0xFF);
         }
-        pLists = new J_CandListNormal[cfg.nListCount];
         pCurList = cfg.pCurList;
         nLastList = GetCurListValue();
         std::string folder = GbkPathFolder(cfg.pszIniPath);
@@ -65,7 +65,9 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
 void J_KbEngine::ResetKBInfo(uint32_t full)
 {
     if (!full) {
+        // The core asks again after changing the input: the display follows the new page.
         Requery();
+        UpdateCompStr(1);
         return;
     }
     segments.Clear();

@@ -357,6 +357,16 @@ TEST(CandListPinyin, CodesAndPinyinThroughConvertCode)
     EXPECT_STREQ("ni ", small);
     EXPECT_EQ("A-B<", f.list.GetCandPinyin(small, 3, 0, nullptr, nullptr, 0));
     EXPECT_STREQ("ni", small);
+
+    // A code whose display form (600 bytes) outgrows a 512-byte caller buffer.
+    std::string longCode;
+    for (int i = 0; i < 200; ++i) longCode += "A-";
+    answer.code = {{longCode}};
+    f.core.SetPyCandidates(answer);
+    char work[512];
+    EXPECT_EQ(longCode, f.list.GetCandCode(work, sizeof(work), 0, 0));
+    EXPECT_EQ(511u, std::strlen(work));
+    EXPECT_EQ(0, std::strncmp(work, "ni ni ni ", 9));
 }
 
 TEST(CandListText, NormalGetters)

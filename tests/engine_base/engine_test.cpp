@@ -337,3 +337,18 @@ TEST(EngineReset, BeforeAnySetup)
     EXPECT_EQ(nullptr, engine.GetCandList(LIST_CURRENT));
     EXPECT_EQ(nullptr, engine.GetCandList(0));
 }
+
+TEST(EngineSetup, LongAndFolderlessIniPaths)
+{
+    std::string longPath = "C:\\";
+    for (int i = 0; i < 40; ++i) longPath += "folder_name\\";
+    longPath += "list.ini";  // far beyond MAX_PATH: nothing opens, nothing overflows
+    for (const std::string& path : {longPath, std::string("list.ini")}) {
+        RefCoreSetup s = CoreSetup(2, 0);
+        s.iniPath = path;
+        EngineFixture f(s);
+        f.Init();
+        EXPECT_TRUE(f.engine.hotKeys.vecKeyNames.empty()) << path.size();
+        EXPECT_EQ(45u, f.engine.hotKeys.vecIds.size());
+    }
+}

@@ -31,6 +31,12 @@ TEST(GbkText, CopyToBufferClearsCutsAndTerminates)
     EXPECT_EQ(0u, GbkCopyToBuffer(buf, 0, std::string("abc")));
     EXPECT_EQ('x', buf[0]);
     EXPECT_EQ(0u, GbkCopyToBuffer(nullptr, 10, std::string("abc")));
+
+    char small[4] = "xyz";
+    EXPECT_EQ(3u, GbkCopyToBuffer(small, sizeof(small), "a中b"));
+    EXPECT_STREQ("a中", small);
+    EXPECT_EQ(0u, GbkCopyToBuffer(small, sizeof(small), static_cast<const char*>(nullptr)));
+    EXPECT_STREQ("", small);
 }
 
 TEST(GbkText, LastBackslashSkipsTrailBytes)

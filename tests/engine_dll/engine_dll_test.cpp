@@ -8,22 +8,6 @@
 
 namespace {
 
-// The SetInfo calls of the log, as short names ("CAND_CLEAR 2", "COMP_CLEAR").
-std::vector<std::string> SetInfoNames(const RefCore& core)
-{
-    std::vector<std::string> out;
-    for (const CoreCall& c : core.log) {
-        if (c.slot != CoreSlot::SetInfo)
-            continue;
-        std::string d = c.Describe();
-        std::string name = d.substr(8, d.find(' ', 8) - 8);
-        if (c.IsSet(KBI_CAND, KBI_CAND_CLEAR) || c.category == KBI_CTX)
-            name += " " + std::to_string(c.value);
-        out.push_back(name);
-    }
-    return out;
-}
-
 std::vector<std::string> ResetNames(const std::vector<uint32_t>& ids, bool tempEnglish = false)
 {
     std::vector<std::string> out;
@@ -33,6 +17,14 @@ std::vector<std::string> ResetNames(const std::vector<uint32_t>& ids, bool tempE
     if (tempEnglish)
         out.push_back("CTX_TOGGLEOPTIONS " + std::to_string(OPT_TEMPENGLISH));
     out.push_back("CAND_DONE");
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string out;
+    for (const std::string& t : v)
+        out += (out.empty() ? "" : " ") + t;
     return out;
 }
 
@@ -103,7 +95,7 @@ TEST_F(EngineDll, FullResetClearsEveryListWithItsListId)
         core.Init(*plugin);
         core.SetInput("nihao");
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames(c.ids));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames(c.ids));
         EXPECT_EQ(core.Input(), "");
         EXPECT_EQ(core.commits.size(), 0u);
     }
@@ -115,12 +107,12 @@ TEST_F(EngineDll, FullResetTurnsTemporaryEnglishOffOnlyWhenItIsOn)
     core.Init(*plugin);
     core.options = OPT_TEMPENGLISH | OPT_MIXEDPAGE | OPT_LEARNWORD;
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}, true));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}, true));
     EXPECT_EQ(core.options, OPT_MIXEDPAGE | OPT_LEARNWORD);
 
     core.ClearLog();
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     EXPECT_EQ(core.options, OPT_MIXEDPAGE | OPT_LEARNWORD);
 }
 
@@ -179,7 +171,7 @@ TEST_F(EngineDll, NoIniPathWritesNothingAnywhere)
     core.Init(*plugin);
     core.Init(*plugin);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
 
     char after[64] = {};
     GetProfileStringA("HOTKEY", "200000", "<none>", after, sizeof after);
@@ -216,7 +208,7 @@ TEST_F(EngineDll, NullPointersInTheRecordAreNoFault)
         core.Init(*plugin, cfg, sizeof cfg, core.Callbacks(), sizeof(J_CallFucSlots));
         core.SetInput("nihao");
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     }
 }
 
@@ -238,16 +230,26 @@ TEST_F(EngineDll, LaterInitCallFucWithMoreListsKeepsTheFirstLists)
 {
     RefCoreSetup two;
     two.listCount = 2;
-    RefCore first(two);
-    first.Init(*plugin);
+    RefCore core(two);
+    core.Init(*plugin);
+    core.listCount = 5;   // outside the contract: the engine keeps its two lists
+    core.SetListOrder({0, 1, 2, 3, 4});
+    core.Init(*plugin);
 
-    RefCoreSetup five;
-    five.listCount = 5;
-    RefCore second(five);
-    second.Init(*plugin);
-    second.SetInput("nihao");
+    core.SetInput("nihao");
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(second), ResetNames({0, 1}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1}));
+
+    core.ClearLog();
+    core.SetInput("nihao");
+    plugin->ResetKBInfo(0);
+    std::vector<uint32_t> queried;
+    for (const CoreCall& c : core.Calls(CoreSlot::QueryList))
+        queried.push_back(c.id);
+    EXPECT_EQ(queried, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(Joined(core.page), "你好 你 尼 泥 拟");
+    plugin->SelectCandClause(1, LIST_CURRENT);
+    EXPECT_EQ(core.commits, std::vector<std::string>{"你好"});
 }
 
 TEST_F(EngineDll, RecordSizesAboveTheRecordCopyOnlyTheRecord)
@@ -267,7 +269,7 @@ TEST_F(EngineDll, RecordSizesAboveTheRecordCopyOnlyTheRecord)
     std::memset(bigSlots.junk, 0xDB, sizeof bigSlots.junk);
     core.Init(*plugin, bigCfg.cfg, sizeof bigCfg, bigSlots.slots, sizeof bigSlots);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
 }
 
 TEST_F(EngineDll, ShortRecordsLeaveTheRestAsItWas)
@@ -287,7 +289,7 @@ TEST_F(EngineDll, ShortRecordsLeaveTheRestAsItWas)
         RefCore core;
         core.Init(*plugin, c.cfgSize);
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames(c.ids));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames(c.ids));
     }
 }
 
@@ -312,7 +314,14 @@ TEST_F(EngineDll, ShortCallbackTablesKeepTheSlotsTheyDoNotReach)
         core.Init(*plugin, core.Config(), sizeof(J_KbConfig), empty, 24);
         core.Init(*plugin, core.Config(), sizeof(J_KbConfig), empty, 0);
         plugin->ResetKBInfo(1);
-        EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+        EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
+
+        // QueryList is gone, SetInfo is not.
+        core.ClearLog();
+        core.SetInput("nihao");
+        plugin->ResetKBInfo(0);
+        EXPECT_EQ(core.Count(CoreSlot::QueryList), 0u);
+        EXPECT_EQ(core.CountSet(KBI_CAND, KBI_CAND_DONE), 1u);
     }
 }
 
@@ -324,7 +333,7 @@ TEST_F(EngineDll, WithoutGetInfoTheOptionWordReadsZero)
     slots.GetInfo = nullptr;
     core.Init(*plugin, core.Config(), sizeof(J_KbConfig), slots, sizeof slots);
     plugin->ResetKBInfo(1);
-    EXPECT_EQ(SetInfoNames(core), ResetNames({0, 1, 2}));
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     EXPECT_EQ(core.options, OPT_TEMPENGLISH);
 }
 
@@ -336,8 +345,92 @@ TEST_F(EngineDll, WithoutSetInfoTheResetIsSilent)
     core.Init(*plugin, core.Config(), sizeof(J_KbConfig), slots, sizeof slots);
     core.SetInput("ni");
     plugin->ResetKBInfo(1);
-    EXPECT_TRUE(SetInfoNames(core).empty());
+    EXPECT_TRUE(core.SetInfoNames().empty());
     EXPECT_EQ(core.Input(), "ni");
+}
+
+
+
+// After every query the core leaves one element of its pinyin data null.
+void NullElementAfterQuery(RefCore& core, uint32_t element)
+{
+    core.onQuery = [&core, element](const char*, uint32_t, uint32_t) { core.SetPyElementNull(element); };
+}
+
+// Bad records and bad candidate data, carried through a query of "nihao" and
+// a selection of candidate 1: nothing crashes, and what can still be found is
+// found.
+TEST_F(EngineDll, BadRecordsAndDataSurviveAQueryAndASelection)
+{
+    using Mutate = void (*)(J_KbConfig&, RefCore&);
+    const std::string pinyinPage = "你好 你 尼 泥 拟";
+    struct Case {
+        const char* name;
+        Mutate mutate;
+        std::string page;      // the page the core receives
+        uint32_t curList;      // the current list afterwards
+        const char* commit;    // null: nothing committed
+        const char* code;      // the learned code
+        const char* textAndTones;
+    } cases[] = {
+        {"intact", [](J_KbConfig&, RefCore&) {}, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pListData", [](J_KbConfig& c, RefCore&) { c.pListData = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pMaxRows", [](J_KbConfig& c, RefCore&) { c.pMaxRows = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pCodeMode", [](J_KbConfig& c, RefCore&) { c.pCodeMode = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pListOrder", [](J_KbConfig& c, RefCore&) { c.pListOrder = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        {"pCurList", [](J_KbConfig& c, RefCore&) { c.pCurList = nullptr; }, pinyinPage, 0, "你好", "A-B-", "你好44"},
+        // Page size 0 counts as 1.
+        {"nPageSize 0", [](J_KbConfig& c, RefCore&) { c.nPageSize = 0; }, "你好", 0, "你好", "A-B-", "你好44"},
+        // No pinyin data: the code library has candidates and becomes current;
+        // its text is cut before the code letters, which go to the code.
+        {"pPyData", [](J_KbConfig& c, RefCore&) { c.pPyData = nullptr; }, "你好", 1, "你好", "nihaonihao", "你好"},
+        {"texts", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_TEXT); }, "你好", 1, "你好", "nihaonihao", "你好"},
+        {"codes", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_CODE); }, pinyinPage, 0, "你好", "", "你好44"},
+        {"tones", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_TONES); }, pinyinPage, 0, "你好", "A-B-", "你好"},
+        // Without stored pinyin the candidate consumes no input: no commit yet.
+        {"pinyin", [](J_KbConfig&, RefCore& r) { NullElementAfterQuery(r, PYDATA_PINYIN); }, pinyinPage, 0, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        RefCore core;
+        core.options = OPT_LEARNWORD | OPT_LEARNPHRASE;
+        J_KbConfig cfg = core.Config();
+        c.mutate(cfg, core);
+        core.Init(*plugin, cfg, sizeof cfg, core.Callbacks(), sizeof(J_CallFucSlots));
+        core.SetInput("nihao");
+        plugin->ResetKBInfo(0);
+        EXPECT_EQ(Joined(core.page), c.page);
+        EXPECT_EQ(core.curList, c.curList);
+
+        plugin->SelectCandClause(1, LIST_CURRENT);
+        if (!c.commit) {
+            EXPECT_TRUE(core.commits.empty());
+            EXPECT_EQ(core.Input(), "nihao");
+            continue;
+        }
+        ASSERT_EQ(core.commits.size(), 1u);
+        EXPECT_EQ(core.commits[0], c.commit);
+        EXPECT_EQ(core.Input(), "");
+        ASSERT_EQ(core.learned.size(), 1u);
+        EXPECT_EQ(core.learned[0].code, c.code);
+        EXPECT_EQ(core.learned[0].textAndTones, c.textAndTones);
+        EXPECT_EQ(core.learned[0].listId, c.curList);
+    }
+}
+
+TEST_F(EngineDll, LaterInitCallFucChangesThePageSize)
+{
+    RefCore core;
+    core.Init(*plugin);
+    core.SetInput("nihao");
+    plugin->ResetKBInfo(0);
+    EXPECT_EQ(core.page.size(), 5u);
+
+    core.pageSize = 3;
+    core.Init(*plugin);
+    plugin->ResetKBInfo(0);
+    EXPECT_EQ(Joined(core.page), "你好 你 尼");
 }
 
 }  // namespace

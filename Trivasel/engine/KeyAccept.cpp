@@ -1,0 +1,70 @@
+// zemqkb_ProcessKey: which key events the input method takes.
+#include "KbEngine.h"
+#include "KeyTables.h"
+
+uint32_t g_bModifierChord = 0;
+
+namespace {
+
+bool Held(const uint8_t* keyState, int vk) { return keyState && (keyState[vk] & 0x80); }
+
+}  // namespace
+
+uint32_t J_KbEngine::ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState)
+{
+    bHotKeyPending = 0;
+    nHotKey = 0;
+
+    // Ordinary keys act when pressed, Shift and Ctrl only when released.
+    const bool released = (lKeyData >> 31) & 1;
+    const bool modifier = vKey == VK_SHIFT || vKey == VK_CONTROL;
+    if (released != modifier) return 0;
+
+    const int32_t n = hotKeys.MatchHotKey(released ? lKeyData : 0);
+    nHotKey = static_cast<uint32_t>(n);
+
+    uint32_t handled = 0, chord = 0;
+    if (n >= 0 && (g_bModifierChord == 0 || !released)) {
+        handled = CanDoHotkey(static_cast<uint32_t>(n));
+        chord = g_bModifierChord;
+    } else {
+        g_bModifierChord = 0;
+    }
+
+    // Any key pressed with Ctrl held that is no applicable hotkey goes to the application.
+    if (vKey != VK_CONTROL && Held(keyState, VK_CONTROL)) {
+        chord = 1;
+        g_bModifierChord = 1;
+        if (!handled) return 0;
+    }
+    if (vKey != VK_SHIFT) g_bModifierChord = Held(keyState, VK_SHIFT) ? 1 : chord;
+
+    if (handled) return 1;
+
+    uint32_t answer = 0;
+    uint32_t length = 0;
+    uint32_t options = 0;
+    bool haveOptions = false;
+    if (g_callFuc.IsOpen()) {
+        length = g_callFuc.GetInputLength();
+        if (length > 0) {
+            options = g_callFuc.GetOptions();
+            haveOptions = true;
+            answer = (options & OPT_WEBADDRESS) && vKey < 256 ? 1 : KeyTableAnswer(kBusyKeys, vKey);
+        } else {
+            answer = KeyTableAnswer(kIdleKeys, vKey);
+        }
+    } else if (vKey >= 'A' && vKey <= 'Z') {
+        length = g_callFuc.GetInputLength();
+    }
+
+    // Fifth-letter commit: the first candidate goes out before the letter starts a new input.
+    if (length == 4 && vKey >= 'A' && vKey <= 'Z') {
+        if (!haveOptions) options = g_callFuc.GetOptions();
+        if (options & OPT_FIFTHKEYCOMMIT) {
+            J_CandList* list = GetCandList(LIST_CURRENT);
+            if (list && list->GetPageItemCount() > 0) SelectCandClause(1, LIST_CURRENT);
+        }
+    }
+    return answer;
+}
