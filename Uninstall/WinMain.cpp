@@ -8,11 +8,11 @@
 
 namespace {
 
-bool RunsUnderWow64(const Wow64Api& api)
+const char* FittingTool(const Wow64Api& api)
 {
     BOOL wow64 = FALSE;
     BOOL ok = api.pIsWow64Process ? api.pIsWow64Process(GetCurrentProcess(), &wow64) : FALSE;
-    return ToolFileName(api.pIsWow64Process != nullptr, ok, wow64) == kTool64;
+    return ToolFileName(api.pIsWow64Process != nullptr, ok, wow64);
 }
 
 // The copy is started by its full path as the application name: with an unquoted command
@@ -42,11 +42,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     std::string folder = ownLen ? ProgramFolder(ownPath, CP_ACP) : std::string();
 
     Wow64Api api;
-    std::string source = folder + (RunsUnderWow64(api) ? kTool64 : kTool32);
+    std::string source = folder + FittingTool(api);
 
     char tempPath[2 * MAX_PATH] = {};
     DWORD tempLen = GetTempPathA(MAX_PATH, tempPath);
-    bool haveTemp = tempLen > 0 && tempLen <= MAX_PATH;
+    bool haveTemp = tempLen > 0 && tempLen < MAX_PATH;  // else the buffer holds nothing
     std::string target = std::string(tempPath) + kTargetName;
 
     if (!haveTemp || !CopyFileA(source.c_str(), target.c_str(), FALSE) || !StartTool(target)) {

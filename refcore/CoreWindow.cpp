@@ -1,4 +1,5 @@
 #include "CoreWindow.h"
+#include "RefPlugin.h"
 
 const char* const CoreWindow::kClassName = "TrvCoreCandidate";
 
@@ -43,6 +44,21 @@ bool UiExports::Load(HMODULE h)
     ok &= Find(h, "SetPropertyUI", SetPropertyUI);
     ok &= Find(h, "WndProUI", WndProUI);
     return ok;
+}
+
+UiExports UiExports::From(const RefPlugin& plugin)
+{
+    UiExports ui;
+    ui.LoadUI = plugin.LoadUI;
+    ui.OnLButtonDownUI = plugin.OnLButtonDownUI;
+    ui.OnLButtonUpUI = plugin.OnLButtonUpUI;
+    ui.OnMouseMoveUI = plugin.OnMouseMoveUI;
+    ui.OnPaintUI = plugin.OnPaintUI;
+    ui.OnRButtonUpUI = plugin.OnRButtonUpUI;
+    ui.OnSizeUI = plugin.OnSizeUI;
+    ui.SetPropertyUI = plugin.SetPropertyUI;
+    ui.WndProUI = plugin.WndProUI;
+    return ui;
 }
 
 CoreWindow::~CoreWindow() { Destroy(); }

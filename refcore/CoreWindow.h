@@ -7,6 +7,8 @@
 #include <vector>
 #include "zemq_core_abi.h"
 
+class RefPlugin;
+
 // The nine window exports of the plug-in library.
 struct UiExports {
     PFN_LoadUI LoadUI = nullptr;
@@ -21,6 +23,8 @@ struct UiExports {
 
     // Looks the nine up by name; FALSE when one is missing.
     bool Load(HMODULE hModule);
+    // The nine of a library loaded by the reference core's loader.
+    static UiExports From(const RefPlugin& plugin);
 };
 
 // One message the window received that the core itself would interpret

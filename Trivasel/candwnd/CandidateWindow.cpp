@@ -1,6 +1,7 @@
 // Construction and destruction of the window object; the host-process test.
 #include "CandidateWindow.h"
 #include <cstring>
+#include <vector>
 
 const char* const DEFAULT_SKIN_NAME = "蓝色心情";
 
@@ -8,15 +9,20 @@ namespace {
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 }  // namespace
 
+CString ModuleFilePath(HMODULE hModule, DWORD nSize)
+{
+    // GetModuleFileNameA leaves the buffer unterminated (returning nSize) when
+    // the path fills it: keep one byte more and terminate at the length returned.
+    std::vector<char> buf(size_t(nSize) + 1, '\0');
+    DWORD n = GetModuleFileNameA(hModule, buf.data(), nSize);
+    if (n > nSize) n = nSize;
+    buf[n] = '\0';
+    return CString(buf.data());
+}
+
 CString GetHostExePath()
 {
-    // GetModuleFileNameA leaves the buffer unterminated on some systems when
-    // the path fills it: keep one byte more and terminate at the length returned.
-    char buf[MAX_PATH + 1] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    if (n > MAX_PATH) n = MAX_PATH;
-    buf[n] = '\0';
-    return CString(buf);
+    return ModuleFilePath(nullptr, MAX_PATH);
 }
 
 BOOL PathNamesExcel(const char* path)

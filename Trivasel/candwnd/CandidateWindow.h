@@ -43,7 +43,10 @@ extern const char* const DEFAULT_SKIN_NAME;   // "蓝色心情"
 
 // Host-process test: TRUE when the upper-cased (GBK-aware) path contains "EXCEL.EXE".
 BOOL PathNamesExcel(const char* path);
-// The host executable's full path; always terminated, also when it fills MAX_PATH.
+// A module's file name read into a buffer of nSize bytes: at most nSize bytes,
+// always terminated, also when the path fills the buffer.
+CString ModuleFilePath(HMODULE hModule, DWORD nSize);
+// The host executable's full path (at most MAX_PATH bytes).
 CString GetHostExePath();
 
 class CCandidateWindow {

@@ -7,8 +7,9 @@
 namespace {
 const char kGlobal[] = "GloBal";
 // No real installation has more than a few dozen word libraries; a damaged
-// "zemq.bin" must not make every skin load read millions of keys.
-constexpr int kMaxWordLibCount = 1024;
+// "zemq.bin" must not make every skin load read millions of keys. 256 is also
+// what the 8-bit row field of a hit value can tell apart.
+constexpr int kMaxWordLibCount = 256;
 constexpr size_t kHzFontMax = 29;
 
 bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -204,13 +204,10 @@ uint64_t J_CandList::CandNumber(uint32_t index, uint32_t absolute) const
 void J_CandList::CutCode(char* text)
 {
     if (!text) return;
+    // Only a letter that starts a character: a trail byte in 'a'..'z' at an
+    // even offset (after a one-byte character) must not cut a character in two.
     size_t len = std::strlen(text);
-    for (size_t i = 0; i < len; i += 2) {
-        if (text[i] >= 'a' && text[i] <= 'z') {
-            text[i] = '\0';
-            return;
-        }
-    }
+    text[GbkCodeCutLength(text, len)] = '\0';
 }
 
 void J_CandList::ToTraditional(char* text, uint32_t bufSize)

@@ -3,7 +3,8 @@
 
 namespace {
 
-// The display order, one entry per row that exists.
+// The display order as far as it names rows: rows past a short order stay
+// empty rather than repeating a library. Without any order vector row i shows list i.
 struct OrderSnapshot {
     std::vector<uint32_t> ids;
     candrows::ListOrder View() const
@@ -20,10 +21,12 @@ struct OrderSnapshot {
 static OrderSnapshot TakeOrder(const J_KbEngine& e)
 {
     OrderSnapshot s;
-    uint32_t rows = e.cfg.nListCount;
-    if (rows > e.vecCandRows.size()) rows = static_cast<uint32_t>(e.vecCandRows.size());
-    s.ids.reserve(rows);
-    for (uint32_t i = 0; i < rows; ++i) s.ids.push_back(e.GetListOrderAt(i));
+    uint32_t entries = e.cfg.nListCount;
+    if (entries > e.vecCandRows.size()) entries = static_cast<uint32_t>(e.vecCandRows.size());
+    if (e.cfg.pListOrder && e.cfg.pListOrder->size() < entries)
+        entries = static_cast<uint32_t>(e.cfg.pListOrder->size());
+    s.ids.reserve(entries);
+    for (uint32_t i = 0; i < entries; ++i) s.ids.push_back(e.GetListOrderAt(i));
     return s;
 }
 
@@ -36,7 +39,7 @@ uint32_t J_KbEngine::RefreshCandLists()
     const uint32_t cutCode = GetCodeMode() == CODEMODE_CUT ? 1 : 0;
     const uint32_t traditional = (conversion & CMODE_TRADITIONAL) ? 1 : 0;
     const OrderSnapshot order = TakeOrder(*this);
-    const uint32_t rows = static_cast<uint32_t>(order.ids.size());
+    const uint32_t rows = static_cast<uint32_t>(order.ids.size());   // rows past them stay empty
 
     if (opts & OPT_MIXEDPAGE) {
         vecMixedLists.clear();

@@ -1,4 +1,6 @@
 #include "HotKeyTable.h"
+#include <algorithm>
+#include <iterator>
 #include <windows.h>
 #include <cerrno>
 #include <cstdlib>
@@ -169,14 +171,41 @@ std::string J_HotKeyTable::KeyNameText(uint32_t lParam)
     return std::string(name, std::strlen(name));
 }
 
+namespace {
+
+// The system's name of an ordinary key: looked up once per code and keyboard
+// layout rather than on every key event (each lookup is a round trip to the
+// window system).
+const std::string& OrdinaryKeyName(uint32_t code)
+{
+    static HKL layout = nullptr;
+    static std::string names[256];
+    static bool known[256] = {};
+    const HKL now = GetKeyboardLayout(0);
+    if (now != layout) {
+        layout = now;
+        std::fill(std::begin(known), std::end(known), false);
+    }
+    if (!known[code]) {
+        names[code] = J_HotKeyTable::KeyNameText(MapVirtualKeyA(code, 0) * 65536u + 1u);
+        known[code] = true;
+    }
+    return names[code];
+}
+
+}  // namespace
+
 void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std::string>& names) const
 {
     codes.clear();
     names.clear();
+    // One read of the thread's key state for the whole scan, not one per code.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
     for (const KeyNameEntry& e : vecKeyNames) {
         if (names.size() >= 3) break;
         if (e.vKey < 0 || e.vKey > 255) continue;
-        if (GetKeyState(e.vKey) < 0) {
+        if (state[e.vKey] & 0x80) {
             codes.push_back(static_cast<uint32_t>(e.vKey));
             names.push_back(e.name);
         }
@@ -187,9 +216,9 @@ void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std
         const int32_t lo = r.first < 0 ? 0 : r.first;
         const int32_t hi = r.last > 255 ? 255 : r.last;
         for (int32_t code = lo; code <= hi; ++code) {
-            if (GetKeyState(code) >= 0) continue;
+            if (!(state[code] & 0x80)) continue;
             codes.push_back(static_cast<uint32_t>(code));
-            names.push_back(KeyNameText(MapVirtualKeyA(static_cast<UINT>(code), 0) * 65536u + 1u));
+            names.push_back(OrdinaryKeyName(static_cast<uint32_t>(code)));
             return;  // one ordinary key at most
         }
     }

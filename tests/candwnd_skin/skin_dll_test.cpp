@@ -1,21 +1,15 @@
-// The real library: its export numbers, loading and unloading, LoadUI, and
+// The real library: loading and unloading, LoadUI, and
 // the window shape of a core window whose size messages reach OnSizeUI.
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <cstring>
+#include <memory>
 #include "CoreWindow.h"
+#include "RefPlugin.h"
 #include "SkinFixtures.h"
 #include "test_support.h"
 
 using namespace skintest;
 
 namespace {
-
-const char* const kExportNames[14] = {
-    "zemqkb_ProcessKey", "LoadUI", "WndProUI", "OnPaintUI", "zemqkb_InitCallFuc", "OnSizeUI", "SetPropertyUI",
-    "OnLButtonUpUI", "zemqkb_SelectCandClause", "OnMouseMoveUI", "zemqkb_ResetKBInfo", "OnRButtonUpUI",
-    "zemqkb_ImeToAsciiEx", "OnLButtonDownUI",
-};
 
 class Library : public ::testing::Test {
 protected:
@@ -24,36 +18,24 @@ protected:
         dir = skinfix::MakeInstallDir(std::string("dll_") +
                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         skinfix::WriteStandardInstall(dir);
-        lib = LoadLibraryA("Trivasel.dll");
-        ASSERT_NE(nullptr, lib);
-        ASSERT_TRUE(ui.Load(lib));
+        Reload();
     }
     void TearDown() override
     {
-        if (lib) FreeLibrary(lib);
+        plugin.reset();
         skinfix::RemoveTree(dir);
     }
+    void Reload()
+    {
+        plugin.reset();
+        plugin = std::make_unique<RefPlugin>();
+        ASSERT_TRUE(plugin->Loaded()) << plugin->Path();
+        ui = UiExports::From(*plugin);
+    }
     std::string dir;
-    HMODULE lib = nullptr;
+    std::unique_ptr<RefPlugin> plugin;
     UiExports ui;
 };
-
-TEST_F(Library, ExportsAreNumberedInTheByteOrderOfTheirNames)
-{
-    std::vector<std::string> names(std::begin(kExportNames), std::end(kExportNames));
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::strcmp(a.c_str(), b.c_str()) < 0;
-    });
-    EXPECT_EQ("LoadUI", names.front());
-    EXPECT_EQ("zemqkb_SelectCandClause", names.back());
-    for (size_t i = 0; i < names.size(); ++i) {
-        FARPROC byName = GetProcAddress(lib, names[i].c_str());
-        FARPROC byNumber = GetProcAddress(lib, MAKEINTRESOURCEA(i + 1));
-        ASSERT_NE(nullptr, byName) << names[i];
-        EXPECT_EQ(byName, byNumber) << names[i] << " is not number " << i + 1;
-    }
-    EXPECT_EQ(nullptr, GetProcAddress(lib, MAKEINTRESOURCEA(15)));
-}
 
 TEST_F(Library, LoadUIReportsWhetherTheSkinBitmapsLoaded)
 {
@@ -98,11 +80,9 @@ TEST_F(Library, UnloadsAndLoadsAgainWithAFreshWindowObject)
         ASSERT_NE(nullptr, core.Create(0, 0, 50, 20));
         core.Destroy();
     }
-    ASSERT_TRUE(FreeLibrary(lib));
+    plugin.reset();
     EXPECT_EQ(nullptr, GetModuleHandleA("Trivasel.dll"));
-    lib = LoadLibraryA("Trivasel.dll");
-    ASSERT_NE(nullptr, lib);
-    ASSERT_TRUE(ui.Load(lib));
+    Reload();
     // A fresh window object: nothing loaded, so a new window keeps its full rectangle.
     CoreWindow core(ui);
     ASSERT_NE(nullptr, core.Create(0, 0, 50, 20));

@@ -63,6 +63,19 @@ TEST(HostProcess, ExcelAnywhereInTheUpperCasedPath)
     EXPECT_FALSE(PathNamesExcel(nullptr));
 }
 
+TEST(HostProcess, PathThatFillsTheBufferStaysTerminated)
+{
+    char full[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, full, MAX_PATH);
+    const std::string path = full;
+    ASSERT_GT(path.size(), 8u);
+    // The platform leaves such a buffer unterminated; the reader must not run past it.
+    for (DWORD size : {DWORD(5), DWORD(path.size())})
+        EXPECT_EQ(path.substr(0, size), ModuleFilePath(nullptr, size)) << size;
+    EXPECT_EQ(path, ModuleFilePath(nullptr, DWORD(path.size() + 1)));
+    EXPECT_EQ(path, GetHostExePath());
+}
+
 TEST(HostProcess, ProgramsRunUnderExcelNamesTurnSearchBoxesOff)
 {
     char self[MAX_PATH + 1] = {};
@@ -289,8 +302,8 @@ TEST_F(SkinLoad, HugeWordLibraryCountIsCapped)
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(1, Load());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(1024, wnd->m_nWordLibCount);
-    ASSERT_EQ(1024u, wnd->m_vecLibNames.size());
+    EXPECT_EQ(256, wnd->m_nWordLibCount);
+    ASSERT_EQ(256u, wnd->m_vecLibNames.size());
     EXPECT_EQ("拼音", wnd->m_vecLibNames[0]);
     EXPECT_LT(seconds, 20.0);
 }

@@ -335,6 +335,52 @@ TEST_F(EngineDll, WithoutGetInfoTheOptionWordReadsZero)
     plugin->ResetKBInfo(1);
     EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
     EXPECT_EQ(core.options, OPT_TEMPENGLISH);
+
+    // The open flag reads 0: a letter is not taken, though the core is open.
+    RefKeyboard keys(*plugin);
+    EXPECT_EQ(keys.Tap('A'), 0u);
+    EXPECT_EQ(core.Input(), "");
+}
+
+// The key-name files are read from the INI file's folder, found by its last
+// backslash, GBK-aware: a character whose trail byte is 0x5C is no backslash.
+TEST_F(EngineDll, KeyNameFilesComeFromTheIniFolder)
+{
+    struct Case {
+        const char* iniName;
+        bool keyFiles;
+        uint32_t taken;   // Ctrl + Shift + K: a hotkey only when "tab1.txt" named Ctrl and Shift
+    } cases[] = {
+        {"list.ini", true, 1},
+        {"淺.ini", true, 1},          // 0x9C 0x5C
+        {"list.ini", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GbkToUtf8(c.iniName) + (c.keyFiles ? " with key files" : " without key files"));
+        Reload();
+        RefInstallDir dir("词库", c.keyFiles);
+        RefCoreSetup s;
+        s.iniPath = dir.Path(c.iniName);
+        RefCore core(s);
+        core.Init(*plugin);
+        RefKeyboard keys(*plugin);
+        keys.Press(VK_CONTROL);
+        keys.Press(VK_SHIFT);
+        EXPECT_EQ(keys.Press('K'), c.taken);
+        keys.Release('K');
+        keys.Release(VK_SHIFT);
+        keys.Release(VK_CONTROL);
+        EXPECT_EQ((core.conversion & IME_CMODE_SOFTKBD) != 0, c.taken == 1);
+    }
+
+    // A path without any folder reads no key files and does not fail.
+    RefCoreSetup s;
+    s.iniPath = "list.ini";
+    Reload();
+    RefCore core(s);
+    core.Init(*plugin);
+    plugin->ResetKBInfo(1);
+    EXPECT_EQ(core.SetInfoNames(), ResetNames({0, 1, 2}));
 }
 
 TEST_F(EngineDll, WithoutSetInfoTheResetIsSilent)

@@ -84,6 +84,28 @@ TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
     EXPECT_EQ(rig.engine->nCurRow, 0u);
 }
 
+TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
+{
+    RefCoreSetup s = Plain(3);
+    s.listOrder = {2, 1};
+    s.curList = 1;
+    EngineRig rig(s);
+    rig.core.fillOnQuery = false;
+    rig.core.SetListCandidates(0, {"甲"});
+    rig.core.SetListCandidates(1, {"乙"});
+    rig.core.SetListCandidates(2, {"丙"});
+    rig.engine->RefreshCandLists();
+    EXPECT_EQ(rig.RowTexts(0), (std::vector<std::string>{"丙"}));
+    EXPECT_EQ(rig.RowTexts(1), (std::vector<std::string>{"乙"}));
+    EXPECT_TRUE(rig.Row(2).empty());   // no repeated library in the row the order does not name
+    EXPECT_EQ(rig.engine->nCurRow, 1u);
+
+    rig.Key('\t', VK_TAB);   // the walk goes round the named rows only
+    EXPECT_EQ(rig.core.curList, 2u);
+    rig.Key('\t', VK_TAB);
+    EXPECT_EQ(rig.core.curList, 1u);
+}
+
 TEST(RowRefresh, RowsShownFollowTheCurrentRowsPlaceAmongNonEmptyRows)
 {
     RefCoreSetup s = Plain(3);
@@ -238,4 +260,24 @@ TEST(ListSwitch, TabMovesToTheNextLibraryWithCandidates)
     rig.core.curList = 2;
     rig.engine->RefreshCandLists();
     EXPECT_EQ(rig.core.curList, 0u);
+}
+
+TEST(RowRefresh, EmptyPinyinTextIsSkippedInTheRowButCountedOnThePage)
+{
+    EngineRig rig;
+    rig.core.fillOnQuery = false;
+    RefPyAnswer a;
+    a.text = {{"", "好"}};
+    a.code = {{"A-", "B-"}};
+    a.pinyin = {{"A-", "B-"}};
+    a.tones = {{"4", "4"}};
+    rig.core.SetPyCandidates(a);
+    rig.core.SetInput("hao");
+    rig.engine->RefreshCandLists();
+    EXPECT_EQ(rig.Row(0), (CandRow{"1.好"}));
+    EXPECT_EQ(rig.core.page, (std::vector<std::string>{"好"}));
+    EXPECT_EQ(rig.engine->GetCandList(0)->GetPageItemCount(), 2u);
+    // Getters number the candidates with the empty one: number 2 is the text shown as 1.
+    rig.engine->SelectCandClause(2, LIST_CURRENT);
+    EXPECT_EQ(rig.core.commits, (std::vector<std::string>{"好"}));
 }

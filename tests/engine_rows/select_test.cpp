@@ -206,3 +206,27 @@ TEST(Selection, SelectionKeysWithoutInputAreTypedDirectly)
         EXPECT_STREQ(rig.engine->szResult, c.want);
     }
 }
+
+TEST(Selection, LongCommittedTextIsCutOnACharacterBoundary)
+{
+    EngineRig rig(OneList());
+    rig.core.fillOnQuery = false;
+    rig.core.SetListCandidates(0, {"国"});
+    rig.Query("x");
+    // 1 + 2 x 300 bytes: a cut at 511 bytes would leave the lead byte of a character.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "国";
+    rig.engine->segments.Push(" " + many, "", "", "");
+    Select(rig, '1');
+    ASSERT_EQ(rig.core.commits.size(), 1u);
+    const std::string& c = rig.core.commits[0];
+    EXPECT_EQ(c.size(), 511u);
+    EXPECT_EQ(c.substr(c.size() - 2), "国");
+
+    rig.Query("x");
+    rig.core.ClearResults();
+    rig.engine->segments.Push(many, "", "", "");   // even: 255 whole characters, 510 bytes
+    Select(rig, '1');
+    ASSERT_EQ(rig.core.commits.size(), 1u);
+    EXPECT_EQ(rig.core.commits[0].size(), 510u);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,7 +223,7 @@ protected:
 
     std::string RecordPath(const std::string& tag) const { return childTemp_ + "ran-" + tag + ".txt"; }
 
-    bool WaitForRecord(const std::string& tag, Record* rec, DWORD ms = 10000) const
+    bool WaitForRecord(const std::string& tag, Record* rec, DWORD ms = 5000) const
     {
         DWORD start = GetTickCount();
         while (!Exists(RecordPath(tag))) {
@@ -283,14 +284,18 @@ protected:
         const Box& b = r.windows[0];
         EXPECT_EQ(kCaption, b.caption);
         EXPECT_EQ("#32770", b.className);
-        bool hasText = false, hasOk = false;
+        // The message and one OK button; no other labelled control.
+        std::vector<std::string> others;
+        bool hasText = false;
         for (const auto& t : b.texts) {
-            hasText = hasText || t == kMessage;
-            hasOk = hasOk || t == "OK" || t == "确定";
+            if (t == kMessage)
+                hasText = true;
+            else if (!t.empty())
+                others.push_back(t);
         }
         EXPECT_TRUE(hasText);
-        EXPECT_TRUE(hasOk);
-        EXPECT_EQ(3u, b.texts.size()) << "an OK button, the icon and the text: nothing more";
+        ASSERT_EQ(1u, others.size());
+        EXPECT_TRUE(others[0] == "OK" || others[0] == "确定") << others[0];
         Sleep(1500);  // the tool would be running by now
         EXPECT_TRUE(Records().empty()) << Records().front();
     }
@@ -340,14 +345,14 @@ TEST_F(UninstallRun, ArgumentsMakeNoDifference)
 
 TEST_F(UninstallRun, FindsItsFolderThroughTrailBytesThatEqualBackslash)
 {
-    // Both names are double-byte characters whose second byte is 0x5C.
+    // Both names hold double-byte characters whose second byte is 0x5C.
     const std::string folder = "\x95\x5c\xd5\x5c", program = "\xd6\x5c.exe";
-    for (const auto& name : {folder, program}) {
+    struct { const std::string& name; int chars; } names[] = {{folder, 2}, {program, 5}};
+    for (const auto& c : names) {
         wchar_t wide[16] = {};
-        int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, name.c_str(), -1, wide, 16);
-        ASSERT_EQ(static_cast<int>(name.size() / 2 + (name == program ? 2 : 0)) + 1, n);
-        for (int i = 0; i + 1 < n; ++i)
-            EXPECT_NE(L'\\', wide[i]) << name;
+        int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, c.name.c_str(), -1, wide, 16);
+        ASSERT_EQ(c.chars + 1, n) << c.name;
+        EXPECT_EQ(nullptr, wcschr(wide, L'\\')) << c.name;
     }
     std::string exe = MakeInstall(folder, program, {"Daskerin32.exe", "Daskerin64.exe"});
     ExpectToolStarted(Run(exe));
@@ -378,6 +383,18 @@ TEST_F(UninstallRun, ToolThatCannotStartShowsTheMessage)
         WriteBytes(installDir_ + tool, "not a program\r\n");
     ExpectMessageOnly(Run(exe));
     EXPECT_EQ("not a program\r\n", ReadBytes(childTemp_ + "Uninst.exe")) << "the copy was made";
+}
+
+TEST_F(UninstallRun, TempFolderTooLongShowsTheMessage)
+{
+    std::string exe = MakeInstall("Borvane", "Uninstall.exe", {"Daskerin32.exe", "Daskerin64.exe"});
+    std::string tooLong = root_ + std::string(300, 'x');
+    for (const char* name : {"TMP", "TEMP"})
+        SetEnvironmentVariableA(name, tooLong.c_str());
+    RunResult r = Run(exe);
+    for (const char* name : {"TMP", "TEMP"})
+        SetEnvironmentVariableA(name, childTemp_.c_str());
+    ExpectMessageOnly(r);
 }
 
 TEST_F(UninstallRun, PlantedProgramAtTheFirstBlankOfTheTempPathDoesNotRun)

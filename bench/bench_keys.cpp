@@ -1,0 +1,247 @@
+// Per-key time of zemqkb_ProcessKey + zemqkb_ImeToAsciiEx over a long typed
+// session through the real Trivasel.dll, with nine word libraries whose every
+// query fills whole pages. Each key event's time is split into the time spent
+// inside the core's callbacks (the reference core) and the engine's own share.
+//
+//   bench_keys.exe [rounds]      (default 40 rounds of the session text)
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "RefCore.h"
+
+namespace {
+
+LARGE_INTEGER g_freq;
+int64_t g_inCallbacks = 0;   // ticks spent in callbacks during the current key event
+int64_t g_keyTotal = 0;      // ticks of ProcessKey + ImeToAsciiEx during the current key event
+uint64_t g_callbackCount = 0;
+J_CallFucSlots g_core{};
+PFN_zemqkb_ProcessKey g_processKey = nullptr;
+PFN_zemqkb_ImeToAsciiEx g_imeToAscii = nullptr;
+
+int64_t Now()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+// Times one callback into the core and forwards it.
+template <class F, class... A>
+uint32_t Timed(F f, A... a)
+{
+    ++g_callbackCount;
+    const int64_t t0 = Now();
+    const uint32_t r = f ? f(a...) : 0;
+    g_inCallbacks += Now() - t0;
+    return r;
+}
+
+uint32_t QueryList(const char* t, uint32_t i, uint32_t m) { return Timed(g_core.QueryList, t, i, m); }
+uint32_t ConvertCode(const char* s, char* d, uint32_t m) { return Timed(g_core.ConvertCode, s, d, m); }
+uint32_t LearnPhrase(const char* c, const char* t, uint32_t l) { return Timed(g_core.LearnPhrase, c, t, l); }
+uint32_t SetInfo(uint32_t c, uint32_t i, void* d, uint32_t s) { return Timed(g_core.SetInfo, c, i, d, s); }
+uint32_t GetInfo(uint32_t c, uint32_t i, void* d, uint32_t s) { return Timed(g_core.GetInfo, c, i, d, s); }
+uint32_t SoftKbInfo(uint32_t o, uint32_t* l, uint32_t s) { return Timed(g_core.SoftKbInfo, o, l, s); }
+
+uint32_t TimedProcessKey(uint32_t vk, uint64_t data, const uint8_t* ks)
+{
+    const int64_t t0 = Now();
+    const uint32_t r = g_processKey(vk, data, ks);
+    g_keyTotal += Now() - t0;
+    return r;
+}
+
+void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
+{
+    const int64_t t0 = Now();
+    g_imeToAscii(keyWord, scan, ks);
+    g_keyTotal += Now() - t0;
+}
+
+double Micro(int64_t ticks) { return 1e6 * static_cast<double>(ticks) / static_cast<double>(g_freq.QuadPart); }
+
+struct Stats {
+    double median, p99, mean;
+};
+
+Stats Summarise(std::vector<int64_t> v)
+{
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (int64_t x : v) sum += Micro(x);
+    return {Micro(v[v.size() / 2]), Micro(v[std::min(v.size() - 1, v.size() * 99 / 100)]), sum / v.size()};
+}
+
+// GBK texts of a full library: two or three Chinese characters and code letters.
+std::vector<std::string> LibraryTexts(int lib)
+{
+    static const char* const kChars[] = {"中", "国", "人", "民", "你", "好", "我", "们", "世", "界",
+                                         "时", "间", "天", "地", "山", "水", "风", "云", "日", "月"};
+    std::vector<std::string> out;
+    for (int i = 0; i < 60; ++i) {
+        std::string t = kChars[(i + lib) % 20];
+        t += kChars[(i * 7 + lib * 3) % 20];
+        if (i % 3 == 0) t += kChars[(i * 11 + lib) % 20];
+        t += "abcdefghij"[i % 10];
+        t += "klmnopqrst"[(i + lib) % 10];
+        out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
+    QueryPerformanceFrequency(&g_freq);
+
+    char tmp[MAX_PATH] = {};
+    GetTempPathA(sizeof(tmp), tmp);
+    const std::string folder = std::string(tmp) + "trvbench" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string tab1 = folder + "tab1.txt", tab2 = folder + "tab2.txt";
+    auto write = [](const std::string& path, const char* text) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD n = 0;
+        WriteFile(h, text, static_cast<DWORD>(strlen(text)), &n, nullptr);
+        CloseHandle(h);
+    };
+    write(tab1, "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n");
+    write(tab2, "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
+                "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
+                "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n");
+
+    RefPlugin plugin;
+    if (!plugin.Loaded()) {
+        std::printf("Trivasel.dll not found\n");
+        return 1;
+    }
+    RefCoreSetup setup;
+    setup.listCount = 9;
+    setup.pyList = 0;
+    setup.pageSize = 9;
+    setup.maxRows = 9;
+    setup.iniPath = folder + "list.ini";
+    RefCore core(setup);
+    core.logGetInfo = false;
+
+    // Every non-pinyin library answers every query with a full list; the
+    // pinyin library answers from the fixture, topped up to whole pages.
+    std::vector<std::vector<std::string>> libs;
+    for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k)));
+    core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
+        const int k = core.NormalIndex(listIndex);
+        if (k >= 0) {
+            core.SetListCandidates(static_cast<size_t>(k), libs[static_cast<size_t>(k)]);
+            return;
+        }
+        RefPyAnswer a;
+        a.text = core.PyElement(PYDATA_TEXT);
+        a.code = core.PyElement(PYDATA_CODE);
+        a.pinyin = core.PyElement(PYDATA_PINYIN);
+        a.tones = core.PyElement(PYDATA_TONES);
+        if (a.text.empty() || a.text.back().empty()) return;
+        // Extra candidates share the pinyin of the first one; group 0 is walked last.
+        const std::string code = a.code.back()[0], pinyin = a.pinyin.back()[0], tones = a.tones.back()[0];
+        std::vector<std::string> texts = libs[0], codes(texts.size(), code), pys(texts.size(), pinyin),
+                                 tns(texts.size(), tones);
+        for (std::string& t : texts) t = t.substr(0, 4);
+        a.text.insert(a.text.begin(), texts);
+        a.code.insert(a.code.begin(), codes);
+        a.pinyin.insert(a.pinyin.begin(), pys);
+        a.tones.insert(a.tones.begin(), tns);
+        core.SetPyCandidates(a);
+    };
+
+    g_core = core.Callbacks();
+    J_CallFucSlots timed = {&QueryList, &ConvertCode, &LearnPhrase, &SetInfo, &GetInfo, &SoftKbInfo};
+    const J_KbConfig cfg = core.Config();
+    core.Init(plugin, cfg, sizeof(cfg), timed, sizeof(timed));
+
+    g_processKey = plugin.ProcessKey;
+    g_imeToAscii = plugin.ImeToAsciiEx;
+    plugin.ProcessKey = &TimedProcessKey;
+    plugin.ImeToAsciiEx = &TimedImeToAscii;
+
+    RefKeyboard kb(plugin);
+    std::vector<int64_t> total, callbacks, engine, pressTotal, pressCallbacks, pressEngine;
+    std::vector<int64_t> releaseTotal, releaseCallbacks, releaseEngine;
+    kb.onEvent = [&](const RefKeyEvent& ev) {
+        total.push_back(g_keyTotal);
+        callbacks.push_back(g_inCallbacks);
+        engine.push_back(g_keyTotal - g_inCallbacks);
+        (ev.release ? releaseTotal : pressTotal).push_back(g_keyTotal);
+        (ev.release ? releaseCallbacks : pressCallbacks).push_back(g_inCallbacks);
+        (ev.release ? releaseEngine : pressEngine).push_back(g_keyTotal - g_inCallbacks);
+        g_keyTotal = 0;
+        g_inCallbacks = 0;
+        core.ClearLog();
+    };
+
+    // One round: composing, paging, selecting, editing, switching libraries,
+    // punctuation and committing.
+    auto round = [&kb]() {
+        kb.Type("nihao ");
+        kb.Type("zhongguoren");
+        kb.Tap(VK_NEXT);
+        kb.Tap(VK_PRIOR);
+        kb.Type("=");
+        kb.Type("-");
+        kb.Type("2");
+        kb.Type("1");
+        kb.Type("women");
+        kb.Tap(VK_TAB);
+        kb.Tap(VK_TAB);
+        kb.Type("3");
+        kb.Type("shijie");
+        kb.Tap(VK_BACK);
+        kb.Tap(VK_LEFT);
+        kb.Tap(VK_RIGHT);
+        kb.Tap(VK_END);
+        kb.Tap(VK_HOME);
+        kb.Type("e ");
+        kb.Type("xiexie");
+        kb.Tap(VK_ESCAPE);
+        kb.Type(",.;");
+        kb.Type("nhm");
+        kb.Tap(VK_RETURN);
+        kb.Type("zg");
+        kb.Type("[");
+        kb.Type("zgr");
+        kb.Type("]");
+        kb.Type("ni");
+        kb.Type("'hao ");
+    };
+    round();  // warm-up
+    for (auto* v : {&total, &callbacks, &engine, &pressTotal, &pressCallbacks, &pressEngine, &releaseTotal,
+                    &releaseCallbacks, &releaseEngine})
+        v->clear();
+    g_callbackCount = 0;
+    for (int r = 0; r < rounds; ++r) round();
+
+    std::printf("key events: %zu (%zu presses, %d rounds), callbacks: %llu (%.1f per event)\n", total.size(),
+                pressTotal.size(), rounds, static_cast<unsigned long long>(g_callbackCount),
+                static_cast<double>(g_callbackCount) / static_cast<double>(total.size()));
+    auto table = [](const char* title, const std::vector<int64_t>& tv, const std::vector<int64_t>& cv,
+                    const std::vector<int64_t>& ev) {
+        const Stats t = Summarise(tv), c = Summarise(cv), e = Summarise(ev);
+        std::printf("%-28s %10s %10s %10s\n", title, "median", "p99", "mean");
+        std::printf("%-28s %10.2f %10.2f %10.2f\n", "ProcessKey + ImeToAsciiEx", t.median, t.p99, t.mean);
+        std::printf("%-28s %10.2f %10.2f %10.2f\n", "  inside core callbacks", c.median, c.p99, c.mean);
+        std::printf("%-28s %10.2f %10.2f %10.2f\n", "  engine's own share", e.median, e.p99, e.mean);
+    };
+    table("every key event (us)", total, callbacks, engine);
+    table("key presses (us)", pressTotal, pressCallbacks, pressEngine);
+    table("key releases (us)", releaseTotal, releaseCallbacks, releaseEngine);
+
+    DeleteFileA(tab1.c_str());
+    DeleteFileA(tab2.c_str());
+    DeleteFileA(setup.iniPath.c_str());
+    RemoveDirectoryA(folder.c_str());
+    return 0;
+}

@@ -1,0 +1,192 @@
+// The framework layer on its own: application start-up through the library
+// entry, temporary and permanent window wrappers, subclassed edit controls,
+// fonts and the handle holders.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "afxwin.h"
+
+namespace {
+
+class TestApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        ++inits;
+        return FALSE;
+    }
+    int ExitInstance() override { return ++exits; }
+    int inits = 0, exits = 0;
+};
+TestApp theTestApp;
+
+HWND Popup()
+{
+    return CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST(Framework, LibraryEntryRunsTheApplicationAndNeverRefusesTheLoad)
+{
+    EXPECT_EQ(&theTestApp, AfxGetApp());
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    EXPECT_TRUE(AfxDllMain(self, DLL_PROCESS_ATTACH));
+    EXPECT_EQ(1, theTestApp.inits);
+    EXPECT_EQ(self, theTestApp.m_hInstance);
+    EXPECT_EQ(self, AfxGetInstanceHandle());
+    EXPECT_TRUE(AfxDllMain(self, DLL_THREAD_ATTACH));
+    EXPECT_EQ(1, theTestApp.inits);
+    EXPECT_TRUE(AfxDllMain(self, DLL_PROCESS_DETACH));
+    EXPECT_EQ(1, theTestApp.exits);
+}
+
+TEST(Framework, FromHandleGivesThePermanentWrapperOrOneTemporaryPerHandle)
+{
+    ScopedWindow a(Popup()), b(Popup());
+    EXPECT_EQ(nullptr, CWnd::FromHandle(nullptr));
+    {
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        CWnd* ta = CWnd::FromHandle(a);
+        ASSERT_NE(nullptr, ta);
+        EXPECT_EQ(a.get(), ta->GetSafeHwnd());
+        {
+            AFX_MANAGE_STATE(AfxGetStaticModuleState());  // a nested call keeps the outer call's temporaries
+            EXPECT_EQ(ta, CWnd::FromHandle(a));
+            EXPECT_NE(ta, CWnd::FromHandle(b));
+        }
+        EXPECT_EQ(ta, CWnd::FromHandle(a));
+        EXPECT_EQ(a.get(), ta->GetSafeHwnd());
+
+        CWnd permanent;
+        ASSERT_TRUE(permanent.Attach(b));
+        EXPECT_FALSE(permanent.Attach(a));
+        EXPECT_EQ(&permanent, CWnd::FromHandle(b));
+        EXPECT_EQ(&permanent, CWnd::FromHandlePermanent(b));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(a));
+        EXPECT_EQ(b.get(), permanent.Detach());
+        EXPECT_NE(&permanent, CWnd::FromHandle(b));
+        ASSERT_TRUE(permanent.Attach(b));
+    }  // the wrapper goes, the window stays
+    EXPECT_TRUE(IsWindow(b));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(b));
+}
+
+class RecordingEdit : public CEdit {
+public:
+    std::string chars;
+    int setFocus = 0, killFocus = 0, ncDestroyed = 0;
+
+protected:
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        chars += char(nChar);
+        CEdit::OnChar(nChar, nRepCnt, nFlags);
+    }
+    void OnSetFocus(CWnd* pOld) override
+    {
+        ++setFocus;
+        CEdit::OnSetFocus(pOld);
+    }
+    void OnKillFocus(CWnd* pNew) override
+    {
+        ++killFocus;
+        CEdit::OnKillFocus(pNew);
+    }
+    void PostNcDestroy() override { ++ncDestroyed; }
+};
+
+TEST(Framework, SubclassedEditGetsItsMessagesAndTheDefaultHandling)
+{
+    ScopedWindow parent(CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 40, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr));
+    CWnd* pParent = CWnd::FromHandle(parent);
+    RecordingEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 120, 16}, pParent, 1000));
+    EXPECT_EQ(1000, GetDlgCtrlID(edit));
+    EXPECT_EQ(&edit, CWnd::FromHandle(edit));
+    edit.SendMessage(WM_CHAR, 'a', 1);
+    edit.SendMessage(WM_CHAR, 'b', 1);
+    EXPECT_EQ("ab", edit.chars);
+    char text[16] = {};
+    GetWindowTextA(edit, text, sizeof(text));
+    EXPECT_STREQ("ab", text);
+    EXPECT_EQ(2, edit.GetWindowTextLength());
+    edit.SendMessage(WM_SETFOCUS, 0, 0);
+    edit.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(1, edit.setFocus);
+    EXPECT_EQ(1, edit.killFocus);
+
+    EXPECT_TRUE(edit.DestroyWindow());
+    EXPECT_EQ(1, edit.ncDestroyed);
+    EXPECT_EQ(nullptr, edit.GetSafeHwnd());
+    CWnd::DeleteTempMap();
+}
+
+TEST(Framework, FaceNamesFitTheFaceFieldWithoutSplittingACharacter)
+{
+    std::string han15;
+    for (int i = 0; i < 15; ++i) han15 += "宋";
+    struct { std::string in, out; } cases[] = {
+        {std::string(100, 'F'), std::string(31, 'F')},
+        {"宋体", "宋体"},
+        {"A" + han15, "A" + han15},                        // exactly 31 bytes
+        {"AB" + han15, "AB" + han15.substr(0, 28)},        // 32 bytes: the last character does not fit
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char face[LF_FACESIZE];
+        std::memset(face, 'X', sizeof(face));
+        AfxCopyFaceName(face, c.in.c_str());
+        EXPECT_EQ(c.out, face);
+    }
+    char face[LF_FACESIZE];
+    AfxCopyFaceName(face, nullptr);
+    EXPECT_STREQ("", face);
+}
+
+TEST(Framework, FontsAndHandleHoldersReleaseWhatTheyHold)
+{
+    HGDIOBJ first;
+    {
+        CFont f;
+        EXPECT_FALSE(f.DeleteObject());
+        ASSERT_TRUE(f.CreateFont(12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+        first = f.GetSafeHandle();
+        ASSERT_TRUE(f.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+        EXPECT_EQ(0u, GetObjectType(first));  // replaced: the old font is gone
+        first = f.GetSafeHandle();
+        LOGFONTA lf{};
+        GetObjectA(f, sizeof(lf), &lf);
+        EXPECT_EQ(14, lf.lfHeight);
+    }
+    EXPECT_EQ(0u, GetObjectType(first));
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ original = GetCurrentObject(dc, OBJ_BITMAP);
+    HBITMAP kept;
+    {
+        ScopedBitmap bm(CreateBitmap(4, 4, 1, 1, nullptr));
+        ScopedBitmap other(CreateBitmap(2, 2, 1, 1, nullptr));
+        kept = other.release();
+        {
+            ScopedSelectObject sel(dc, bm);
+            EXPECT_EQ(static_cast<HGDIOBJ>(bm.get()), GetCurrentObject(dc, OBJ_BITMAP));
+        }
+        EXPECT_EQ(original, GetCurrentObject(dc, OBJ_BITMAP));
+        first = bm.get();
+    }
+    EXPECT_EQ(0u, GetObjectType(first));
+    EXPECT_EQ(DWORD(OBJ_BITMAP), GetObjectType(kept));
+    DeleteObject(kept);
+    DeleteDC(dc);
+
+    HWND w;
+    {
+        ScopedWindow win(Popup());
+        w = win;
+        EXPECT_TRUE(IsWindow(w));
+    }
+    EXPECT_FALSE(IsWindow(w));
+}
+
+}  // namespace
