@@ -129,6 +129,22 @@ TEST(KeyAcceptance, ShiftReleasedAfterAChordIsNoHotkey)
     EXPECT_EQ(s.core.conversion, kChinese);
 }
 
+// A held key's repeated presses (previous-state bit set) count as presses.
+TEST(KeyAcceptance, RepeatedPressesAreTaken)
+{
+    KeySession s;
+    EXPECT_EQ(s.kb.Press('N'), 1u);
+    EXPECT_EQ(s.kb.Press('N'), 1u);
+    EXPECT_NE(s.kb.events.back().lKeyData & (1ull << 30), 0u);
+    EXPECT_EQ(s.kb.Release('N'), 0u);
+    EXPECT_EQ(s.core.Input(), "nn");
+    s.Keys("t:i");
+    EXPECT_EQ(s.kb.Press(VK_BACK), 1u);
+    EXPECT_EQ(s.kb.Press(VK_BACK), 1u);
+    s.kb.Release(VK_BACK);
+    EXPECT_EQ(s.core.Input(), "n");
+}
+
 TEST(KeyAcceptance, FifthLetterCommitsTheFirstCandidateFirst)
 {
     KeySession s(Core(kChinese, OPT_FIFTHKEYCOMMIT));
@@ -210,6 +226,18 @@ TEST(DirectKeys, CharacterWithoutATableEntryCommitsNothing)
     EXPECT_TRUE(s.Commits().empty());
     EXPECT_EQ(s.core.CountSet(KBI_COMP, KBI_COMP_CLEAR), 0u);
     EXPECT_EQ(s.core.CountSet(KBI_CAND, KBI_CAND_DONE), 0u);
+}
+
+// Caps Lock gives a capital without Shift: no input letter, but a direct key.
+TEST(DirectKeys, CapitalWithoutShiftIsADirectKey)
+{
+    KeySession s;
+    s.kb.keyState['A'] = 0x80;
+    s.kb.Apply();
+    ASSERT_EQ(s.plugin().ProcessKey('A', RefKeyboard::KeyData('A', false, false, false), s.kb.keyState), 1u);
+    s.plugin().ImeToAsciiEx(('A' << 8) | 'A', 0, s.kb.keyState);
+    EXPECT_EQ(s.Commits(), std::vector<std::string>{"A"});
+    EXPECT_EQ(s.core.Input(), "");
 }
 
 TEST(DirectKeys, PunctuationWithInputPendingIsDropped)
