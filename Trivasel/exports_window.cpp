@@ -14,9 +14,36 @@ int LoadUI(const char* pszInstallDir, UINT nReload, HWND hWnd)
     }
 }
 
-int OnLButtonDownUI(UINT, POINT, HWND) { return 1; }
-int OnLButtonUpUI(UINT, POINT, HWND) { return 1; }
-int OnMouseMoveUI(UINT, POINT, HWND) { return 1; }
+int OnLButtonDownUI(UINT nFlags, POINT point, HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnLButtonDown(nFlags, point, CWnd::FromHandle(hWnd));
+    } catch (...) {
+    }
+    return 1;
+}
+
+int OnLButtonUpUI(UINT nFlags, POINT point, HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnLButtonUp(CWnd::FromHandle(hWnd), nFlags, point);
+    } catch (...) {
+    }
+    return 1;
+}
+
+int OnMouseMoveUI(UINT nFlags, POINT point, HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnMouseMove(CWnd::FromHandle(hWnd), nFlags, point);
+    } catch (...) {
+    }
+    return 1;
+}
+
 int OnPaintUI(HWND hWnd)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -26,7 +53,16 @@ int OnPaintUI(HWND hWnd)
     }
     return 1;
 }
-int OnRButtonUpUI(UINT, POINT, HWND) { return 1; }
+
+int OnRButtonUpUI(UINT nFlags, POINT point, HWND hWnd)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        theApp.m_wndCand.OnRButtonUp(nFlags, point, CWnd::FromHandle(hWnd));
+    } catch (...) {
+    }
+    return 1;
+}
 
 int OnSizeUI(HWND hWnd, UINT nType, int cx, int cy)
 {
@@ -47,6 +83,15 @@ int SetPropertyUI(UIProperty* prop)
     }
     return 1;
 }
-int WndProUI(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+int WndProUI(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        return static_cast<int>(theApp.m_wndCand.WindowProc(hWnd, message, wParam, lParam));
+    } catch (...) {
+        return 0;
+    }
+}
 
 }

@@ -4,6 +4,11 @@
 #include <windows.h>
 #include <utility>
 
+// Handles the scoped holders below hold right now (acquired, not yet
+// released); a paint or a measurement must leave it where it found it.
+inline long g_afxScopedGdiHeld = 0;
+inline void AfxCountHeld(const void* h, long d) { if (h) g_afxScopedGdiHeld += d; }
+
 // Owns at most one font; deletes it when replaced or destroyed.
 class CFont {
 public:
@@ -33,8 +38,8 @@ void AfxCopyFaceName(char (&dst)[LF_FACESIZE], const char* src);
 // GetDC / ReleaseDC of a window (or the screen for a null window).
 class ScopedGetDC {
 public:
-    explicit ScopedGetDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
-    ~ScopedGetDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); }
+    explicit ScopedGetDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) { AfxCountHeld(m_hDC, 1); }
+    ~ScopedGetDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); AfxCountHeld(m_hDC, -1); }
     ScopedGetDC(const ScopedGetDC&) = delete;
     ScopedGetDC& operator=(const ScopedGetDC&) = delete;
     HDC get() const { return m_hDC; }
@@ -48,8 +53,8 @@ private:
 // GetWindowDC / ReleaseDC: the whole window, frame included.
 class ScopedWindowDC {
 public:
-    explicit ScopedWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetWindowDC(hWnd)) {}
-    ~ScopedWindowDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); }
+    explicit ScopedWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetWindowDC(hWnd)) { AfxCountHeld(m_hDC, 1); }
+    ~ScopedWindowDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); AfxCountHeld(m_hDC, -1); }
     ScopedWindowDC(const ScopedWindowDC&) = delete;
     ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
     HDC get() const { return m_hDC; }
@@ -80,15 +85,15 @@ private:
 // A device context made by CreateCompatibleDC or CreateDC, released with DeleteDC.
 class ScopedMemDC {
 public:
-    explicit ScopedMemDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) {}
-    ~ScopedMemDC() { if (m_hDC) ::DeleteDC(m_hDC); }
+    explicit ScopedMemDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) { AfxCountHeld(m_hDC, 1); }
+    ~ScopedMemDC() { if (m_hDC) ::DeleteDC(m_hDC); AfxCountHeld(m_hDC, -1); }
     ScopedMemDC(const ScopedMemDC&) = delete;
     ScopedMemDC& operator=(const ScopedMemDC&) = delete;
     HDC get() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
 
 protected:
-    explicit ScopedMemDC(HDC hDC, int) : m_hDC(hDC) {}
+    explicit ScopedMemDC(HDC hDC, int) : m_hDC(hDC) { AfxCountHeld(m_hDC, 1); }
 
 private:
     HDC m_hDC;
@@ -118,7 +123,7 @@ private:
 template <class H>
 class ScopedGdiObject {
 public:
-    explicit ScopedGdiObject(H h = nullptr) : m_h(h) {}
+    explicit ScopedGdiObject(H h = nullptr) : m_h(h) { AfxCountHeld(m_h, 1); }
     ~ScopedGdiObject() { reset(); }
     ScopedGdiObject(ScopedGdiObject&& o) noexcept : m_h(o.release()) {}
     ScopedGdiObject& operator=(ScopedGdiObject&& o) noexcept { reset(o.release()); return *this; }
@@ -126,10 +131,13 @@ public:
     ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
     H get() const { return m_h; }
     operator H() const { return m_h; }
-    H release() { return std::exchange(m_h, nullptr); }
+    H release() { AfxCountHeld(m_h, -1); return std::exchange(m_h, nullptr); }
     void reset(H h = nullptr)
     {
-        if (m_h && m_h != h) ::DeleteObject(m_h);
+        if (m_h == h) return;
+        if (m_h) ::DeleteObject(m_h);
+        AfxCountHeld(m_h, -1);
+        AfxCountHeld(h, 1);
         m_h = h;
     }
 

@@ -59,6 +59,7 @@ CCandidateWindow::CCandidateWindow()
 
 CCandidateWindow::~CCandidateWindow()
 {
+    ReleaseSearchBoxes();
     FreeSkinObjects();
     if (m_hRgnWork) {
         ::DeleteObject(m_hRgnWork);

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "afxwin.h"
@@ -106,6 +107,35 @@ public:
     void CreateSearchPopup();
     void ExcludeEditRegion(CWnd* pWnd);
     BOOL IsEditActive(HWND hWnd) const;   // the window has a search-box record whose box is active
+
+    void OnLButtonDown(UINT nFlags, POINT point, CWnd* pWnd);
+    void OnLButtonDownNormal(UINT nFlags, POINT point, CWnd* pWnd);
+    void OnLButtonDownBar(UINT nFlags, POINT point, CWnd* pWnd);
+    void OnLButtonUp(CWnd* pWnd, UINT nFlags, POINT point);
+    void OnMouseMove(CWnd* pWnd, UINT nFlags, POINT point);
+    void OnRButtonUp(UINT nFlags, POINT point, CWnd* pWnd);
+
+    void SearchWeb(CWnd* pWnd);
+    LRESULT WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void BeginSearchEdit(CWnd* pWnd);
+    void PlaceEditBox(CWnd* pWnd, BOOL bRepaint);
+    void KeepRectWhileEditing(CWnd* pWnd, RECT* pRect);
+    BOOL HasEditBox(HWND hWnd) const;
+    CMyEdit* CreateSearchEdit(UINT nId);
+    SearchEditRecord* FindEditRecord(HWND hWnd) const;   // looks up, never adds
+    // Destroys the boxes and the popup and unregisters the popup class, so
+    // that nothing points into the library once it is unloaded.
+    void ReleaseSearchBoxes();
+
+private:
+    int HitTestWindow(CWnd* pWnd, POINT point, WORD* pHit);
+    void SelectCandidate(HWND hWnd, WORD hit);
+    BOOL EnsureEditBox(SearchEditRecord* rec);   // makes a box whose window is gone again
+    void DestroySearchPopup();
+
+    std::set<HWND> m_setHiding;   // windows whose WM_SHOWWINDOW(FALSE) is being handled
+
+public:
 
     // ---- fields, in declaration order ----
     int m_nDragRow = -1;

@@ -6,6 +6,7 @@
 #include "CandidateWindow.h"
 #include "KbEngine.h"
 #include "Placement.h"
+#include "SearchBox.h"
 #include "UIProperty.h"
 
 void CCandidateWindow::SetProperty(UIProperty* prop)
@@ -23,6 +24,9 @@ void CCandidateWindow::SetProperty(UIProperty* prop)
     RefreshRows(UINT(std::max(m_nWordLibCount, 0)));
     MeasureLayout(pWnd);
     PlaceWindow(pWnd, ArrangeLayout(pWnd));
+    const SearchEditRecord* rec = FindEditRecord(prop->hWnd);
+    if (rec && rec->bActive)
+        PlaceEditBox(pWnd, FALSE);
     pWnd->ShowWindow(SW_SHOWNOACTIVATE);
     pWnd->Invalidate(TRUE);
     pWnd->UpdateWindow();
@@ -43,9 +47,18 @@ BOOL CCandidateWindow::ShouldShow(CWnd* pWnd)
         pWnd->ShowWindow(SW_HIDE);
         return FALSE;
     }
+    SearchEditRecord* rec = FindEditRecord(hWnd);
+    if (rec) {
+        if (EditBoxAlive(rec) && ::GetFocus() == rec->pEdit->GetSafeHwnd()) {
+            rec->bActive = 1;
+            m_nEditMode = 0;
+        } else {
+            rec->bActive = 0;
+        }
+    }
     if (CompLength(prop))
         return m_nEditMode == 0;
-    if (IsEditActive(hWnd)) {
+    if (rec && rec->bActive) {
         pWnd->Invalidate(TRUE);
         return FALSE;
     }
@@ -84,6 +97,7 @@ void CCandidateWindow::PlaceWindow(CWnd* pWnd, SIZE size)
     // While the focus is in this window's own search box the window keeps its place.
     const RECT unset{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
     RECT keep = unset;
+    KeepRectWhileEditing(pWnd, &keep);
     if (keep.left != unset.left || keep.top != unset.top)
         in.pKeep = &keep;
 

@@ -76,7 +76,7 @@ void CCandidateWindow::MeasureLayout(CWnd* pWnd)
     in.nRows = m_vecRows.size();
     in.nShowRows = m_nShowRows;
     in.nCurRow = m_nCurRow;
-    in.bHasEditBox = m_mapEdit.count(pWnd->GetSafeHwnd()) != 0;
+    in.bHasEditBox = HasEditBox(pWnd->GetSafeHwnd());
     DcMeasurer m(dc, m_fontHz, m_fontEn, m_fontTip);
     MeasureCells(m_layout, in, m);
 }
@@ -87,7 +87,7 @@ SIZE CCandidateWindow::ArrangeLayout(CWnd* pWnd)
     in.bHorizontal = m_bHorizontal;
     in.nDrawMethod = m_nDrawMethod;
     in.bTag = m_bTag;
-    in.bHasEditBox = pWnd && m_mapEdit.count(pWnd->GetSafeHwnd()) != 0;
+    in.bHasEditBox = pWnd && HasEditBox(pWnd->GetSafeHwnd());
     in.nPYHeight = m_nPYHeight;
     in.nPYleftDistance = m_nPYleftDistance;
     in.nHZleftDistance = m_nHZleftDistance;

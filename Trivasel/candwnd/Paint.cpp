@@ -23,8 +23,15 @@ private:
 // A memory context made only when asked for.
 class OptionalMemDC {
 public:
-    OptionalMemDC(bool bMake, HDC hCompatible) : m_hDC(bMake ? ::CreateCompatibleDC(hCompatible) : nullptr) {}
-    ~OptionalMemDC() { if (m_hDC) ::DeleteDC(m_hDC); }
+    OptionalMemDC(bool bMake, HDC hCompatible) : m_hDC(bMake ? ::CreateCompatibleDC(hCompatible) : nullptr)
+    {
+        AfxCountHeld(m_hDC, 1);
+    }
+    ~OptionalMemDC()
+    {
+        if (m_hDC) ::DeleteDC(m_hDC);
+        AfxCountHeld(m_hDC, -1);
+    }
     OptionalMemDC(const OptionalMemDC&) = delete;
     OptionalMemDC& operator=(const OptionalMemDC&) = delete;
     operator HDC() const { return m_hDC; }
@@ -80,7 +87,7 @@ void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const R
         if (m_bEditShow)
             DrawTransparentBitmap(hdcBuf, m_hSkinBitmaps[SKINBMP_SEARCH], short(m_layout.m_ptSearch.x + 4),
                                   short(m_layout.m_ptSearch.y), SKIN_TRANSPARENT);
-        if (hWnd && m_mapEdit.count(hWnd)) {
+        if (hWnd && HasEditBox(hWnd)) {
             RECT e = MakeRect(m_layout.m_ptEdit, m_layout.m_szEdit);
             DrawRectOutline(pWnd, hdcBuf, e);
             e.left += 3;

@@ -162,13 +162,21 @@ public:
 
 namespace keysession {
 
-// Letters only, unique per process and call: web addresses typed through the
+// Letters only, unique per run and call: web addresses typed through the
 // engine must not hold digits (they would select candidates).
 inline std::string Mark()
 {
     static int counter = 0;
+    static const uint64_t start = [] {
+        FILETIME ft;
+        GetSystemTimeAsFileTime(&ft);
+        return (static_cast<uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10;  // microseconds
+    }();
+    // Process ids come back between runs; the start time does not.
     std::string s = "mk";
     for (unsigned v = GetCurrentProcessId(); v; v /= 26) s += static_cast<char>('a' + v % 26);
+    s += 'y';
+    for (uint64_t v = start % 100000000000ull; v; v /= 26) s += static_cast<char>('a' + v % 26);
     s += 'z';
     for (unsigned v = static_cast<unsigned>(++counter); v; v /= 26) s += static_cast<char>('a' + v % 26);
     return s;

@@ -129,6 +129,22 @@ TEST(KeyAcceptance, ShiftReleasedAfterAChordIsNoHotkey)
     EXPECT_EQ(s.core.conversion, kChinese);
 }
 
+// A held key's repeated presses (previous-state bit set) count as presses.
+TEST(KeyAcceptance, RepeatedPressesAreTaken)
+{
+    KeySession s;
+    EXPECT_EQ(s.kb.Press('N'), 1u);
+    EXPECT_EQ(s.kb.Press('N'), 1u);
+    EXPECT_NE(s.kb.events.back().lKeyData & (1ull << 30), 0u);
+    EXPECT_EQ(s.kb.Release('N'), 0u);
+    EXPECT_EQ(s.core.Input(), "nn");
+    s.Keys("t:i");
+    EXPECT_EQ(s.kb.Press(VK_BACK), 1u);
+    EXPECT_EQ(s.kb.Press(VK_BACK), 1u);
+    s.kb.Release(VK_BACK);
+    EXPECT_EQ(s.core.Input(), "n");
+}
+
 TEST(KeyAcceptance, FifthLetterCommitsTheFirstCandidateFirst)
 {
     KeySession s(Core(kChinese, OPT_FIFTHKEYCOMMIT));
@@ -210,6 +226,18 @@ TEST(DirectKeys, CharacterWithoutATableEntryCommitsNothing)
     EXPECT_TRUE(s.Commits().empty());
     EXPECT_EQ(s.core.CountSet(KBI_COMP, KBI_COMP_CLEAR), 0u);
     EXPECT_EQ(s.core.CountSet(KBI_CAND, KBI_CAND_DONE), 0u);
+}
+
+// Caps Lock gives a capital without Shift: no input letter, but a direct key.
+TEST(DirectKeys, CapitalWithoutShiftIsADirectKey)
+{
+    KeySession s;
+    s.kb.keyState['A'] = 0x80;
+    s.kb.Apply();
+    ASSERT_EQ(s.plugin().ProcessKey('A', RefKeyboard::KeyData('A', false, false, false), s.kb.keyState), 1u);
+    s.plugin().ImeToAsciiEx(('A' << 8) | 'A', 0, s.kb.keyState);
+    EXPECT_EQ(s.Commits(), std::vector<std::string>{"A"});
+    EXPECT_EQ(s.core.Input(), "");
 }
 
 TEST(DirectKeys, PunctuationWithInputPendingIsDropped)
@@ -454,6 +482,19 @@ TEST(WebAddress, LongAddressOpensInFullAndCommitsCut)
         ASSERT_EQ(s.Commits().size(), 1u);
         EXPECT_EQ(s.Commits()[0], typed.substr(0, 511));
     }
+}
+
+// Without '.' or ':' Enter commits the raw input; in full width every byte
+// doubles, and the result is still cut to whole characters.
+TEST(WebAddress, EnterInFullWidthWithoutAnAddressIsCut)
+{
+    KeySession s(Core(kChinese | IME_CMODE_FULLSHAPE, OPT_WEBADDRESS));
+    s.core.SetInput(std::string(400, 'a'));
+    s.Keys("Enter");
+    ASSERT_EQ(s.Commits().size(), 1u);
+    std::string expected;
+    for (int i = 0; i < 255; ++i) expected += "\xA3\xE1";
+    EXPECT_EQ(s.Commits()[0], expected);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Whole-window pictures for the main job: a window read back through its
+// window device context, written as a PNG file that any viewer opens.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pixels 0x00RRGGBB, row 0 at the top.
+struct WindowPicture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+// Repaints the window now and copies it (frame included) out of its window DC.
+bool CaptureWindow(HWND hWnd, WindowPicture& out);
+// An 8-bit RGB PNG with stored (uncompressed) deflate blocks.
+bool WritePng(const std::string& path, const WindowPicture& pic);
+// The PNG bytes themselves.
+std::string EncodePng(const WindowPicture& pic);

@@ -1,0 +1,138 @@
+#include "MouseRig.h"
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
+#include <map>
+
+namespace {
+const char kOpenedLog[] = "C:\\trvtools\\opened.log";
+}  // namespace
+
+std::vector<HWND> OwnWindowsOfClass(const char* className)
+{
+    struct Ctx {
+        const char* cls;
+        std::vector<HWND> found;
+    } ctx{className, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != GetCurrentProcessId()) return TRUE;
+            char cls[64] = {};
+            GetClassNameA(h, cls, sizeof(cls));
+            if (lstrcmpiA(cls, c->cls) == 0) c->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+std::vector<HWND> OwnSearchPopups()
+{
+    return OwnWindowsOfClass("ZEMQUIComp");
+}
+
+std::vector<HWND> ChildEdits(HWND popup)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(
+        popup,
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[32] = {};
+            GetClassNameA(h, cls, sizeof(cls));
+            if (lstrcmpiA(cls, "Edit") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::string> OpenedLines()
+{
+    std::vector<std::string> lines;
+    std::ifstream in(kOpenedLog, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+size_t CountOpened(const std::string& marker)
+{
+    size_t n = 0;
+    for (const auto& l : OpenedLines())
+        if (l.find(marker) != std::string::npos) ++n;
+    return n;
+}
+
+std::string WaitForOpened(const std::string& marker)
+{
+    for (int i = 0; i < 100; ++i) {
+        for (const auto& l : OpenedLines())
+            if (l.find(marker) != std::string::npos) return l;
+        Sleep(50);
+    }
+    return std::string();
+}
+
+std::string UniqueMarker(const char* tag)
+{
+    static int counter = 0;
+    char buf[96];
+    std::snprintf(buf, sizeof(buf), "trv%s%lu_%d_%lu", tag, GetCurrentProcessId(), ++counter, GetTickCount());
+    return buf;
+}
+
+namespace {
+// Every tap of a window shares one subclassing: the handlers in the order the
+// taps were made, then the window's own procedure.
+struct TapChain {
+    WNDPROC super = nullptr;
+    std::vector<MessageTap*> taps;
+};
+std::map<HWND, TapChain>& Chains()
+{
+    static std::map<HWND, TapChain> chains;
+    return chains;
+}
+}  // namespace
+
+MessageTap::MessageTap(HWND hWnd, Handler onMessage) : hWnd_(hWnd), onMessage_(std::move(onMessage))
+{
+    TapChain& chain = Chains()[hWnd_];
+    if (chain.taps.empty())
+        chain.super = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    chain.taps.push_back(this);
+}
+
+MessageTap::~MessageTap()
+{
+    auto it = Chains().find(hWnd_);
+    if (it == Chains().end()) return;
+    auto& taps = it->second.taps;
+    taps.erase(std::remove(taps.begin(), taps.end(), this), taps.end());
+    if (taps.empty()) {
+        if (IsWindow(hWnd_)) SetWindowLongPtrA(hWnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.super));
+        Chains().erase(it);
+    }
+}
+
+LRESULT CALLBACK MessageTap::Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto it = Chains().find(hWnd);
+    if (it == Chains().end()) return DefWindowProcA(hWnd, message, wParam, lParam);
+    WNDPROC super = it->second.super;
+    const std::vector<MessageTap*> taps = it->second.taps;
+    for (MessageTap* t : taps)
+        if (t->onMessage_) t->onMessage_(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        Chains().erase(hWnd);
+    }
+    return CallWindowProcA(super, hWnd, message, wParam, lParam);
+}

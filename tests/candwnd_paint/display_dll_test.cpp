@@ -1,0 +1,200 @@
+// The candidate window through the real DLL: the reference core types into
+// the engine, fills its display record and calls SetPropertyUI; its window
+// routes paint and size messages to the exports.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include "CoreDisplay.h"
+#include "CoreWindow.h"
+#include "RefCore.h"
+#include "RefPlugin.h"
+#include "SessionSnapshot.h"
+#include "SkinFixtures.h"
+
+namespace {
+
+const COLORREF kFrameColor = RGB(80, 120, 200);  // the fixture's default skin
+const COLORREF kFirstItem = 15614;                // its "coFirstItem"
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefWindowProcA(h, m, w, l);
+}
+
+HWND MakeFocusWindow(int x, int y)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TrvDisplayFocus";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "app", WS_POPUP | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+RefCoreSetup CoreSetup()
+{
+    RefCoreSetup s;
+    s.listCount = 3;
+    s.pyList = NO_PINYIN_LIST;
+    s.pageSize = 5;
+    s.maxRows = 3;
+    s.codeMode = 0;
+    return s;
+}
+
+class DisplayDll : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(plugin.Loaded());
+        ASSERT_TRUE(ui.Load(plugin.Module()));
+        core = std::make_unique<RefCore>(CoreSetup());
+        core->fillOnQuery = false;
+        core->SetListCandidates(0, {"你", "尼", "泥"});
+        core->SetListCandidates(1, {"拟"});
+        core->SetListCandidates(2, {"逆", "匿"});
+        core->Init(plugin);
+        dir = skinfix::MakeInstallDir("paintdll");
+        skinfix::WriteStandardInstall(dir, "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=横排显示\r\nbTag=√\r\n"
+                                           "FontSize=16\r\nbEditShow=0\r\n");
+        focus = MakeFocusWindow(300, 200);
+        window = std::make_unique<CoreWindow>(ui);
+        ASSERT_TRUE(window->Create(0, 0, 50, 30));
+        disp.SetWindows(window->hwnd(), focus);
+        disp.SetRowOrder({0, 1, 2});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DestroyWindow(focus);
+        skinfix::RemoveTree(dir);
+    }
+    void Type(const std::string& input)
+    {
+        core->SetInput(input);
+        plugin.ResetKBInfo(0);
+        disp.SetComp(input);
+        disp.SetCandReady(1);
+        disp.SetHide(0);
+        EXPECT_EQ(ui.SetPropertyUI(disp.get()), 1);
+    }
+    HWND hwnd() const { return window->hwnd(); }
+
+    RefPlugin plugin;
+    UiExports ui;
+    std::unique_ptr<RefCore> core;
+    std::string dir;
+    HWND focus = nullptr;
+    std::unique_ptr<CoreWindow> window;
+    CoreDisplay disp;
+};
+
+TEST_F(DisplayDll, EventsBeforeTheFirstRecordAndBadRecords)
+{
+    // Paint, size and mouse before any skin and any record.
+    EXPECT_EQ(ui.OnPaintUI(hwnd()), 1);
+    EXPECT_EQ(ui.OnMouseMoveUI(0, POINT{5, 5}, hwnd()), 1);
+    EXPECT_EQ(ui.OnLButtonDownUI(0, POINT{5, 5}, hwnd()), 1);
+    EXPECT_EQ(ui.OnLButtonUpUI(0, POINT{5, 5}, hwnd()), 1);
+    EXPECT_EQ(ui.SetPropertyUI(nullptr), 1);
+    EXPECT_EQ(ui.OnPaintUI(hwnd()), 1);
+    EXPECT_EQ(ui.OnPaintUI(nullptr), 1);
+
+    ASSERT_EQ(ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+    // No position record, no row order, a caret far past the text.
+    disp.SetPosNull();
+    disp.SetRowOrderNull();
+    core->SetInput("ni");
+    plugin.ResetKBInfo(0);
+    disp.SetComp("ni", 4000);
+    EXPECT_EQ(ui.SetPropertyUI(disp.get()), 1);
+    EXPECT_TRUE(IsWindowVisible(hwnd()));
+    RECT rc{};
+    GetWindowRect(hwnd(), &rc);
+    EXPECT_EQ(rc.left, 315);
+    EXPECT_EQ(rc.top, 215);
+    EXPECT_EQ(ui.OnMouseMoveUI(0, POINT{40, 40}, hwnd()), 1);
+    EXPECT_EQ(ui.OnPaintUI(hwnd()), 1);
+}
+
+TEST_F(DisplayDll, ShowsWithoutActivationPlacesAndPaintsBeforeReturning)
+{
+    ASSERT_EQ(ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+    SetForegroundWindow(focus);
+    const HWND fg = GetForegroundWindow();
+    disp.SetPos(POINT{-1, 200});
+    const int paints = window->paintCount;
+    Type("ni");
+    EXPECT_GT(window->paintCount, paints) << "painted before SetPropertyUI returned";
+    EXPECT_TRUE(IsWindowVisible(hwnd()));
+    EXPECT_EQ(GetForegroundWindow(), fg);
+    EXPECT_NE(GetForegroundWindow(), hwnd());
+    RECT rc{};
+    GetWindowRect(hwnd(), &rc);
+    EXPECT_EQ(rc.left, 315);
+    EXPECT_EQ(rc.top, 215);
+    EXPECT_EQ(disp.Pos().x, 315);
+    EXPECT_EQ(disp.Pos().y, 215);
+    EXPECT_EQ(disp.get()->bAllRows, 1u) << "copied from the engine";
+
+    // What reached the window: the skin's frame and the first candidate in its colour.
+    WindowPicture pic;
+    ASSERT_TRUE(CaptureWindow(hwnd(), pic));
+    ASSERT_EQ(pic.w, rc.right - rc.left);
+    auto at = [&](int x, int y) {
+        uint32_t v = pic.px[size_t(y) * pic.w + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    EXPECT_EQ(at(pic.w / 2, 0), kFrameColor);
+    EXPECT_EQ(at(pic.w / 2, pic.h - 1), kFrameColor);
+    EXPECT_EQ(at(0, pic.h / 2), kFrameColor);
+    int first = 0;
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w / 2; ++x)
+            first += at(x, y) == kFirstItem;
+    EXPECT_GT(first, 0);
+
+    // The next update keeps the written-back position.
+    Type("nih");
+    GetWindowRect(hwnd(), &rc);
+    EXPECT_EQ(rc.left, 315);
+
+    // Hide request, then empty text: hidden both times.
+    disp.SetHide(1);
+    ui.SetPropertyUI(disp.get());
+    EXPECT_FALSE(IsWindowVisible(hwnd()));
+    Type("ni");
+    EXPECT_TRUE(IsWindowVisible(hwnd()));
+    disp.SetComp("");
+    ui.SetPropertyUI(disp.get());
+    EXPECT_FALSE(IsWindowVisible(hwnd()));
+}
+
+TEST_F(DisplayDll, SnapshotIsAPngOfTheWindow)
+{
+    ASSERT_EQ(ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+    disp.SetPos(POINT{50, 60});
+    Type("ni");
+    WindowPicture pic;
+    ASSERT_TRUE(CaptureWindow(hwnd(), pic));
+    const std::string png = EncodePng(pic);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(be32(16), uint32_t(pic.w));
+    EXPECT_EQ(be32(20), uint32_t(pic.h));
+    // Stored blocks: the first row's pixels follow the zlib and block headers unchanged.
+    const size_t idat = 8 + 25;
+    EXPECT_EQ(png.substr(idat + 4, 4), "IDAT");
+    const size_t firstPixel = idat + 8 + 2 + 5 + 1;
+    const uint32_t v = pic.px[size_t(pic.w) / 2];
+    EXPECT_EQ(uint8_t(png[firstPixel + 3 * (pic.w / 2)]), uint8_t(v >> 16));
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+}  // namespace
