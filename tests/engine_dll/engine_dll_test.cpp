@@ -1,6 +1,8 @@
-// The engine's set-up and full reset as the core sees them through the real
-// Trivasel.dll. Every test loads the library afresh, so each one starts from
-// the engine's state at load.
+// The engine as the core sees it through the real Trivasel.dll: its exports,
+// set-up (configuration record, callback table, hotkeys and key-name files),
+// full reset, and what bad records, bad candidate data and overlong texts do
+// to a query and a selection. Every test loads the library afresh, so each
+// one starts from the engine's state at load.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
