@@ -594,4 +594,34 @@ TEST_F(EngineDll, LongConvertedCodesStayInsideTheEngine)
     EXPECT_EQ(core.Input(), "");
 }
 
+// Key-range files that do not follow the format, or name huge or negative
+// ranges, neither hang a key event nor stop typing.
+TEST_F(EngineDll, BadKeyRangesDoNotHangKeyEvents)
+{
+    const char* files[] = {
+        "0\t2147483647\tAll\n",
+        "-2147483647\t-1\tNegative\n65\t90\tLetters\n",
+        "48\t57\n65\t90\n\nabc\tdef\tghi\n65\t90\tLetters extra words\n",
+    };
+    for (const char* tab2 : files) {
+        SCOPED_TRACE(tab2);
+        Reload();
+        RefInstallDir dir("ranges");
+        dir.WriteFile("tab2.txt", tab2);
+        RefCoreSetup s;
+        s.iniPath = dir.IniPath();
+        RefCore core(s);
+        core.Init(*plugin);
+        RefKeyboard keys(*plugin);
+        keys.Type("ni");
+        EXPECT_EQ(core.Input(), "ni");
+        keys.Press(VK_CONTROL);
+        keys.Press(VK_SHIFT);
+        keys.Press('K');
+        keys.ReleaseAll();
+        keys.Tap(VK_ESCAPE);
+        EXPECT_EQ(core.Input(), "");
+    }
+}
+
 }  // namespace
