@@ -48,8 +48,14 @@ bool IsSkinFolderName(const CString& name)
 
 bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The profile functions name their files within MAX_PATH; given a longer
+// path they may make up a name of their own (a stray file in the current
+// folder). Such a settings file counts as missing and is never written.
+bool ProfilePathUsable(const CString& file) { return file.size() < MAX_PATH; }
+
 CString ReadText(const char* section, const char* key, const char* def, const CString& file)
 {
+    if (!ProfilePathUsable(file)) return CString(def);
     char buf[260] = {};
     GetPrivateProfileStringA(section, key, def, buf, sizeof(buf), file.c_str());
     return CString(buf);
@@ -57,6 +63,7 @@ CString ReadText(const char* section, const char* key, const char* def, const CS
 
 int ReadInt(const char* section, const char* key, int def, const CString& file)
 {
+    if (!ProfilePathUsable(file)) return def;
     return static_cast<int>(GetPrivateProfileIntA(section, key, def, file.c_str()));
 }
 
@@ -105,6 +112,7 @@ void CCandidateWindow::WriteGlobalDefaults(CString strInstallDir)
 {
     if (strInstallDir.empty()) return;
     const CString skinIni = strInstallDir + "skin.ini";
+    if (!ProfilePathUsable(skinIni)) return;
     for (int i = 0; i < SKIN_KEY_COUNT; ++i) {
         if (i == SK_EDITSHOW) continue;  // the user's choice of search boxes survives a reset
         WritePrivateProfileStringA(kGlobal, g_strSkinKeys[i].c_str(), g_strSkinDefaults[i].c_str(), skinIni.c_str());

@@ -36,6 +36,14 @@ const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
 namespace {
 
 const char kSection[] = "HOTKEY";
+
+// The profile functions name their files within MAX_PATH; given a longer path
+// they may make up a name of their own. Such an INI file counts as missing:
+// the built-in hotkeys, and nothing written.
+bool ProfilePathUsable(const char* iniPath)
+{
+    return iniPath && *iniPath && BoundedStrLen(iniPath, MAX_PATH) < MAX_PATH;
+}
 constexpr size_t kMaxWord = 259;        // names, comments and values
 constexpr DWORD kMaxKeyFile = 1 << 20;  // key files are a few kilobytes
 constexpr size_t kMaxValueRead = 4096;
@@ -141,7 +149,7 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
     vecIds.clear();
     vecKeyLists.clear();
     // Without a file name the profile functions would use WIN.INI.
-    if (useDefaults || !iniPath || !*iniPath) {
+    if (useDefaults || !ProfilePathUsable(iniPath)) {
         LoadDefaultHotKeys();
     } else {
         // Read more than a value may hold, so that a longer one is seen to be
@@ -168,7 +176,7 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
 
 void J_HotKeyTable::SaveHotKeys(const char* iniPath)
 {
-    if (!iniPath || !*iniPath) return;
+    if (!ProfilePathUsable(iniPath)) return;
     const size_t n = vecIds.size() < vecKeyLists.size() ? vecIds.size() : vecKeyLists.size();
     for (size_t i = 0; i < n; ++i)
         WritePrivateProfileStringA(kSection, vecIds[i].c_str(), JoinStrings(vecKeyLists[i], "\t").c_str(), iniPath);

@@ -137,3 +137,192 @@ TEST(BadSkinBitmaps, AnyBitmapFileStillShowsAndPaints)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string Garbage(size_t n)
+{
+    std::string junk;
+    uint32_t seed = 777;
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        junk += char(seed >> 24);
+    }
+    return junk;
+}
+
+// Ctrl + Shift + K (soft keyboard on) taken or not, then typing and Esc.
+void TypeThroughTheEngine(RefPlugin& plugin, RefCore& core, bool expectSoftKb)
+{
+    RefKeyboard keys(plugin);
+    uint64_t ms = Millis([&] {
+        keys.Type("ni");
+        EXPECT_EQ(core.Input(), "ni");
+        keys.Press(VK_CONTROL);
+        keys.Press(VK_SHIFT);
+        keys.Press('K');
+        keys.Release('K');
+        keys.Release(VK_SHIFT);
+        keys.Release(VK_CONTROL);
+        keys.ReleaseAll();
+        EXPECT_EQ((core.conversion & IME_CMODE_SOFTKBD) != 0, expectSoftKb);
+        keys.Tap(VK_ESCAPE);
+        keys.Tap(VK_ESCAPE);
+        for (int i = 0; i < 20; ++i) keys.Type("a");
+    });
+    EXPECT_LT(ms, 10000u);
+}
+
+}  // namespace
+
+// Key files and "HOTKEY" values of any shape: set-up and every key event end
+// in bounded time, and the hotkeys that the files still name work.
+TEST(BadKeyFilesDll, KeyFilesOfAnyShapeKeepKeysWorking)
+{
+    const std::string tab1 = "17\tCtrl\r\n16\tShift\r\n";
+    const std::string tab2 = "65\t90\tletters\r\n27\t27\tesc\r\n";
+    struct Case {
+        const char* what;
+        std::string tab1, tab2, hotkey200000;
+        bool softKb;
+    } cases[] = {
+        {"lone CR line ends", "17\tCtrl\r16\tShift\r", "65\t90\tletters\r27\t27\tesc", "", true},
+        {"no line end at all", "17\tCtrl\n16\tShift", "65\t90\tletters", "", true},
+        {"NUL bytes", std::string("17\tCtrl\n\0\0\0\n16\tShift\n", 22), std::string("65\t90\tletters\n\0", 15), "",
+         true},
+        {"binary garbage", Garbage(1 << 20), Garbage(1 << 20), "", false},
+        {"one line of a megabyte", std::string(1 << 20, '7'), std::string(1 << 20, '9'), "", false},
+        {"thousands of lines", Repeat("300\tNoKey\n", 20000) + tab1, Repeat("186\t255\tnothing\n", 20000) + tab2, "",
+         true},
+        {"huge and negative codes", "-17\tCtrl\n99999999999\tShift\n17\tCtrl\n16\tShift\n",
+         "65\t90\tletters\n-99999999999\t99999999999\tall\n", "", true},
+        {"GBK names", "17\tCtrl\n16\tShift\n18\t淺键\n91\t表 键\n", tab2, "", true},
+        // Cut off inside its second alternative: that alternative is dropped.
+        {"overlong value", tab1, tab2, std::string(253, 'x') + "\tCtrl + Shift + K", false},
+        {"value of TABs and unknown keys", tab1, tab2, "x" + std::string(200, '\t') + "Ctrl + Ctrl + Ctrl\tNoSuchKey",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPlugin plugin;
+        ASSERT_TRUE(plugin.Loaded());
+        RefInstallDir dir("badkeys", false);
+        ASSERT_TRUE(dir.Ok());
+        dir.WriteFile("tab1.txt", c.tab1);
+        dir.WriteFile("tab2.txt", c.tab2);
+        if (!c.hotkey200000.empty())
+            WritePrivateProfileStringA("HOTKEY", "200000", c.hotkey200000.c_str(), dir.IniPath().c_str());
+        RefCoreSetup setup;
+        setup.iniPath = dir.IniPath();
+        RefCore core(setup);
+        uint64_t ms = Millis([&] { core.Init(plugin); });
+        EXPECT_LT(ms, 5000u) << "set-up";
+        TypeThroughTheEngine(plugin, core, c.softKb);
+    }
+}
+
+// A first selection key list longer than a value holds, cut by the reader
+// right after "Shift" of "Shift + 1": a tap of Shift still switches between
+// Chinese and English (which commits an empty text), and selects no candidate.
+TEST(BadKeyFilesDll, OverlongValueCutAfterAKeyNameIsNoHotkey)
+{
+    RefPlugin plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    RefInstallDir dir("longvalue");
+    ASSERT_TRUE(dir.Ok());
+    WritePrivateProfileStringA("HOTKEY", "210000", (std::string(253, 'x') + "\tShift + 1").c_str(),
+                               dir.IniPath().c_str());
+    RefCoreSetup setup;
+    setup.iniPath = dir.IniPath();
+    RefCore core(setup);
+    core.Init(plugin);
+    RefKeyboard keys(plugin);
+    keys.Type("ni");
+    const uint32_t before = core.conversion;
+    keys.Tap(VK_SHIFT);
+    for (const std::string& text : core.commits) EXPECT_EQ("", GbkToUtf8(text));
+    EXPECT_NE(before & IME_CMODE_NATIVE, core.conversion & IME_CMODE_NATIVE);
+}
+
+std::vector<std::string> CurrentFolderFiles()
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd{};
+    HANDLE h = FindFirstFileA("*", &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(fd.cFileName);
+    while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+// Installation folders with long paths (near and past MAX_PATH) and GBK
+// names: the engine and the window neither crash nor overflow; what cannot be
+// opened gives the defaults (and LoadUI reports missing skin bitmaps).
+TEST(BadPaths, LongAndDoubleBytePathsOfTheInstallationFolder)
+{
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string base = std::string(temp) + "trv_paths_" + std::to_string(GetCurrentProcessId());
+    struct Case {
+        const char* what;
+        size_t length;        // length of the installation folder, backslash included
+        std::string segment;  // repeated to build it
+        int expectLoad;       // LoadUI's answer (the skin must be reachable under MAX_PATH)
+    } cases[] = {
+        {"GBK with 0x5C trail bytes", 0, "淺表", 1},
+        {"near MAX_PATH", MAX_PATH - 60, "长路径", 1},
+        {"just past MAX_PATH", MAX_PATH + 5, "长路径", 0},
+        {"far past MAX_PATH", 1000, "d", 0},
+    };
+    const std::vector<std::string> filesBefore = CurrentFolderFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Built one folder at a time; beyond MAX_PATH the ANSI functions refuse, so
+        // the folder is made through the wide functions with the \\?\ prefix.
+        std::string dir = base;
+        std::wstring wdir;
+        CreateDirectoryA(base.c_str(), nullptr);
+        auto wide = [](const std::string& s) {
+            int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+            std::wstring w(size_t(n), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
+            w.resize(size_t(n - 1));
+            return w;
+        };
+        do {
+            dir += "\\" + c.segment;
+            CreateDirectoryW((L"\\\\?\\" + wide(dir)).c_str(), nullptr);
+        } while (dir.size() + 1 < c.length);
+        dir += "\\";
+        if (dir.size() < MAX_PATH) skinfix::WriteStandardInstall(dir);
+
+        WindowSession s("paths", dir);
+        ASSERT_TRUE(s.Ok());
+        // The engine reads its key files beside an INI file in the same folder.
+        RefCoreSetup setup;
+        setup.iniPath = dir + "list.ini";
+        setup.resetHotKeys = 1;   // the built-in hotkeys written to the INI file
+        RefCore core(setup);
+        core.Init(s.plugin);
+        RefKeyboard keys(s.plugin);
+        keys.Type("ni");
+        EXPECT_EQ(core.Input(), "ni");
+        keys.Tap(VK_ESCAPE);
+        s.core->Activate();
+        ShowAndPaint(s, c.expectLoad);
+        EXPECT_EQ(s.LoadUI(1), c.expectLoad) << "the defaults written again";
+        // A settings file that cannot be named is neither read nor written
+        // elsewhere (a profile function given an overlong path may make up a
+        // file name of its own in the current folder).
+        EXPECT_EQ(filesBefore, CurrentFolderFiles());
+    }
+    skinfix::RemoveTree(base);
+}
