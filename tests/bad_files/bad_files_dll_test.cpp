@@ -251,6 +251,34 @@ TEST(BadKeyFilesDll, OverlongValueCutAfterAKeyNameIsNoHotkey)
     EXPECT_NE(before & IME_CMODE_NATIVE, core.conversion & IME_CMODE_NATIVE);
 }
 
+// The bar skin's one background picture, loaded by the first paint.
+TEST(BadSkinBitmaps, BarBackgroundOfAnyShape)
+{
+    const COLORREF M = RGB(255, 0, 255);
+    const COLORREF F = RGB(80, 120, 200);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"zero bytes", ""},
+        {"text", "not a picture"},
+        {"1x1", badbmp::Bitmap(1, 1, 24, [&](int, int) { return F; })},
+        {"rle 4000x4000", badbmp::Rle8Filled(4000, 4000, 0, badbmp::Palette({F, M}, 256))},
+        {"huge header", badbmp::Headers(100000, 100000, 24, BI_RGB, 0, {})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowSession s("barbmp");
+        ASSERT_TRUE(s.Ok());
+        skinfix::SkinSpec spec = skinfix::BarSkinSpec();
+        spec.name = "坏条";
+        skinfix::WriteSkin(s.installDir, spec);
+        skinfix::WriteTextFile(s.installDir + "skin\\坏条\\zemq_wb.bmp", c.bytes);
+        skinfix::WriteTextFile(s.installDir + "skin.ini", "[GloBal]\r\nSkinName=坏条\r\n");
+        ShowAndPaint(s, 1);
+    }
+}
+
 std::vector<std::string> CurrentFolderFiles()
 {
     std::vector<std::string> names;

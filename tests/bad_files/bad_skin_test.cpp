@@ -2,6 +2,7 @@
 // and skin folders: what LoadSkin keeps, what it refuses and how long it takes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <string>
@@ -188,3 +189,170 @@ TEST_F(BadSkin, WordLibraryFileOfAnyShape)
 }
 
 }  // namespace
+
+namespace {
+
+// The window region a frame picture gives a 100 x 40 window.
+class FrameShape : public BadSkin {
+protected:
+    void SetUp() override
+    {
+        BadSkin::SetUp();
+        hwnd = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 50, 50, 100, 40, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, hwnd);
+        skinfix::SkinSpec spec = skinfix::DefaultSkinSpec();
+        spec.name = "框";
+        skinfix::WriteSkin(dir, spec);
+        WriteSkinIni("SkinName=框\r\n");
+    }
+    void TearDown() override
+    {
+        DestroyWindow(hwnd);
+        BadSkin::TearDown();
+    }
+    // Loads the skin with the given "Comp_01.bmp" bytes; the window's region afterwards.
+    HRGN Shape(const std::string& frameBytes, double* seconds = nullptr)
+    {
+        skinfix::WriteTextFile(dir + "skin\\框\\Comp_01.bmp", frameBytes);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(1, Load());
+        if (seconds) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ("框", wnd->m_strSkinName);
+        wnd->ApplyWindowRegion(CWnd::FromHandle(hwnd));
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        GetWindowRgn(hwnd, r);
+        return r;
+    }
+    static bool Same(HRGN a, HRGN b)
+    {
+        HRGN x = CreateRectRgn(0, 0, 0, 0);
+        const bool same = CombineRgn(x, a, b, RGN_XOR) == NULLREGION;
+        DeleteObject(x);
+        return same;
+    }
+    HWND hwnd = nullptr;
+};
+
+const COLORREF kM = RGB(255, 0, 255);
+const COLORREF kF = RGB(80, 120, 200);
+// Corner cells cut by a quarter circle of radius 3; a notch in the top edge cell.
+uint32_t FramePixel(int x, int y)
+{
+    const int cell = x / 6, cx = x % 6;
+    const int dx = (cell == 2 || cell == 7) ? 5 - cx : cx, dy = (cell == 5 || cell == 7) ? 5 - y : y;
+    if ((cell == 0 || cell == 2 || cell == 5 || cell == 7) && dx + dy < 3) return kM;
+    if (cell == 1 && cx == 2 && y == 0) return kM;
+    return kF;
+}
+
+}  // namespace
+
+// Every bit depth a picture editor may save gives the same window shape.
+TEST_F(FrameShape, EveryBitDepthGivesTheSameCorners)
+{
+    HRGN expected = Shape(badbmp::Bitmap(48, 6, 24, FramePixel));
+    RECT box{};
+    ASSERT_EQ(COMPLEXREGION, GetRgnBox(expected, &box));
+    auto index = [](int x, int y) { return FramePixel(x, y) == kM ? 1u : 0u; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"32-bit", badbmp::Bitmap(48, 6, 32, FramePixel)},
+        {"16-bit", badbmp::Bitmap(48, 6, 16, FramePixel)},
+        {"8-bit", badbmp::Bitmap(48, 6, 8, index, badbmp::Palette({kF, kM}, 256))},
+        {"4-bit", badbmp::Bitmap(48, 6, 4, index, badbmp::Palette({kF, kM}, 16))},
+        {"1-bit", badbmp::Bitmap(48, 6, 1, index, badbmp::Palette({kF, kM}, 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HRGN r = Shape(c.bytes);
+        EXPECT_TRUE(Same(expected, r));
+        DeleteObject(r);
+    }
+    DeleteObject(expected);
+}
+
+// A frame picture of any size and content: tiny, without magenta, or an RLE
+// file of a few kilobytes that unpacks to sixteen million magenta pixels.
+TEST_F(FrameShape, FramesOfAnySizeShapeTheWindowInBoundedTime)
+{
+    const RECT full{0, 0, 100, 40};
+    HRGN rect = CreateRectRgnIndirect(&full);
+    for (const std::string& bytes : {badbmp::Bitmap(1, 1, 24, [](int, int) { return kM; }),
+                                     badbmp::Bitmap(3, 6, 24, [](int, int) { return kM; }),
+                                     badbmp::Bitmap(48, 6, 24, [](int, int) { return kF; })}) {
+        HRGN r = Shape(bytes);
+        EXPECT_TRUE(Same(rect, r)) << "no whole cells, or no magenta: the plain rectangle";
+        DeleteObject(r);
+    }
+
+    // All magenta, 4000 x 4000: each mask covers its quarter, 1000 columns
+    // wide, placed on the window with the fixed cell size 6. What is left of
+    // the window is the part that no placed mask reaches: here nothing.
+    double seconds = 0;
+    HRGN r = Shape(badbmp::Rle8Filled(4000, 4000, 1, badbmp::Palette({kF, kM}, 256)), &seconds);
+    EXPECT_LT(seconds, 5.0);
+    RECT box{};
+    EXPECT_EQ(NULLREGION, GetRgnBox(r, &box));
+    DeleteObject(r);
+    DeleteObject(rect);
+}
+
+// Only the part of a picture inside the target is composed, with the same
+// pixels as a whole copy would leave there; the picture keeps its pixels.
+TEST(BadTransparentCopy, PicturesPartlyOutsideOrHugerThanTheTarget)
+{
+    CCandidateWindow wnd;
+    HDC screen = GetDC(nullptr);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP tbm = CreateCompatibleBitmap(screen, 40, 30);
+    HGDIOBJ oldT = SelectObject(target, tbm);
+    auto clear = [&] {
+        RECT all{0, 0, 40, 30};
+        HBRUSH grey = CreateSolidBrush(RGB(10, 20, 30));
+        FillRect(target, &all, grey);
+        DeleteObject(grey);
+    };
+    // 8 x 8: magenta where x + y is even, red elsewhere.
+    HDC src = CreateCompatibleDC(screen);
+    HBITMAP sbm = CreateCompatibleBitmap(screen, 8, 8);
+    HGDIOBJ oldS = SelectObject(src, sbm);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SetPixel(src, x, y, (x + y) % 2 ? RGB(200, 0, 0) : kM);
+    SelectObject(src, oldS);
+
+    const POINT spots[] = {{-3, -2}, {36, 25}, {-7, 10}, {39, -7}, {-20, -20}, {100, 5}};
+    for (POINT at : spots) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        clear();
+        wnd.DrawTransparentBitmap(target, sbm, short(at.x), short(at.y), 0xFF00FF);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int px = x - at.x, py = y - at.y;
+                const bool inside = px >= 0 && py >= 0 && px < 8 && py < 8;
+                const COLORREF want = inside && (px + py) % 2 ? RGB(200, 0, 0) : RGB(10, 20, 30);
+                ASSERT_EQ(want, GetPixel(target, x, y)) << x << "," << y;
+            }
+    }
+    SelectObject(src, sbm);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ((x + y) % 2 ? RGB(200, 0, 0) : kM, GetPixel(src, x, y));
+    SelectObject(src, oldS);
+    DeleteObject(sbm);
+
+    // A picture of 4000 x 4000 on a 40 x 30 target costs what the target costs.
+    HBITMAP huge = CreateCompatibleBitmap(screen, 4000, 4000);
+    ASSERT_NE(nullptr, huge);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) wnd.DrawTransparentBitmap(target, huge, -100, -100, 0xFF00FF);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    DeleteObject(huge);
+
+    DeleteDC(src);
+    SelectObject(target, oldT);
+    DeleteObject(tbm);
+    DeleteDC(target);
+    ReleaseDC(nullptr, screen);
+}
