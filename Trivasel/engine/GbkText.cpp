@@ -3,7 +3,10 @@
 
 size_t GbkCharLen(const char* s, size_t len, size_t i)
 {
-    if (static_cast<unsigned char>(s[i]) < 0x80 || i + 1 >= len) return 1;
+    // Lead bytes are 0x81 to 0xFE; 0x80 (the euro sign of code page 936) and
+    // 0xFF are characters of one byte, and the byte after them may be a '\'.
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x81 || c > 0xFE || i + 1 >= len) return 1;
     return 2;
 }
 

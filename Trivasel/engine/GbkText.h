@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Byte length of the GBK character starting at s[i] within len bytes: 1 for a
-// byte below 0x80 (or a lead byte with no trail before the end), else 2.
+// Byte length of the GBK character starting at s[i] within len bytes: 2 for a
+// lead byte (0x81 to 0xFE) with a byte after it, else 1.
 size_t GbkCharLen(const char* s, size_t len, size_t i);
 
 // Largest character boundary of s (len bytes) that is not above limit.

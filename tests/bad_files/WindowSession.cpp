@@ -11,7 +11,8 @@ HWND MakeFocusWindow()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "TrvBadFilesFocus";
     RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "app", WS_POPUP | WS_VISIBLE, 200, 150, 400, 300, nullptr, nullptr,
+    // Hidden: tests running beside this one watch the foreground window.
+    return CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "app", WS_POPUP, 200, 150, 400, 300, nullptr, nullptr,
                            wc.hInstance, nullptr);
 }
 

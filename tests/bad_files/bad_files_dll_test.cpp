@@ -228,6 +228,35 @@ TEST(BadKeyFilesDll, KeyFilesOfAnyShapeKeepKeysWorking)
     }
 }
 
+// The key files lie in the INI file's folder, found by its last backslash:
+// "€" (0x80, a character of one byte in code page 936) right before it is no
+// lead byte that would take the backslash for its trail byte.
+TEST(BadKeyFilesDll, KeyFilesBesideAnIniPathWithOneByteHighCharacters)
+{
+    for (const char* folder : {"\x80", "价\x80", "\xFF"}) {
+        SCOPED_TRACE(folder);
+        RefPlugin plugin;
+        ASSERT_TRUE(plugin.Loaded());
+        RefInstallDir top("highbytes", false);
+        ASSERT_TRUE(top.Ok());
+        const std::string dir = top.Folder() + folder + "\\";
+        if (!CreateDirectoryA(dir.c_str(), nullptr)) {
+            ADD_FAILURE() << "the file system takes no such name";
+            continue;
+        }
+        skinfix::WriteTextFile(dir + "tab1.txt", "17\tCtrl\n16\tShift\n");
+        skinfix::WriteTextFile(dir + "tab2.txt", "65\t90\tletters\n");
+        RefCoreSetup setup;
+        setup.iniPath = dir + "list.ini";
+        RefCore core(setup);
+        core.Init(plugin);
+        TypeThroughTheEngine(plugin, core, true);
+        DeleteFileA((dir + "tab1.txt").c_str());
+        DeleteFileA((dir + "tab2.txt").c_str());
+        RemoveDirectoryA(dir.c_str());
+    }
+}
+
 // A first selection key list longer than a value holds, cut by the reader
 // right after "Shift" of "Shift + 1": a tap of Shift still switches between
 // Chinese and English (which commits an empty text), and selects no candidate.
