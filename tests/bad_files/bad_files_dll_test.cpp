@@ -40,6 +40,19 @@ void ShowAndPaint(WindowSession& s, int expectLoad)
     EXPECT_EQ(s.ui.OnSizeUI(s.hwnd(), 0, rc.right - rc.left, rc.bottom - rc.top), 1);
 }
 
+// Long word-library names are the row labels.
+TEST(BadSkinValues, LongWordLibraryNamesStillShowAndPaint)
+{
+    std::string han;
+    for (int i = 0; i < 200; ++i) han += "词";
+    WindowSession s("libnames");
+    ASSERT_TRUE(s.Ok());
+    skinfix::WriteTextFile(s.installDir + "zemq.bin", "[ZEMQ]\r\nWordLibCount=2147483647\r\nLibName0=" + han +
+                                                          "\r\nLibName1=" + std::string(5000, 'L') + "\r\nLibName2=\r\n");
+    skinfix::WriteTextFile(s.installDir + "skin.ini", "[GloBal]\r\nSkinName=蓝色心情\r\nbTag=√\r\n");
+    ShowAndPaint(s, 1);
+}
+
 TEST(BadSkinValues, NumbersOutOfEveryRangeStillShowAndPaint)
 {
     struct Case {

@@ -356,3 +356,42 @@ TEST(BadTransparentCopy, PicturesPartlyOutsideOrHugerThanTheTarget)
     DeleteDC(target);
     ReleaseDC(nullptr, screen);
 }
+
+// Names that exist but are of the wrong kind: a skin "folder" that is a file,
+// settings files that are folders.
+TEST_F(BadSkin, FilesAndFoldersOfTheWrongKind)
+{
+    skinfix::WriteTextFile(dir + "skin\\文件", "not a folder");
+    WriteSkinIni("SkinName=文件\r\nFontSize=20\r\n");
+    ASSERT_EQ(1, Load());
+    EXPECT_EQ("蓝色心情", wnd->m_strSkinName) << "the bitmaps come from the default skin";
+    EXPECT_EQ(12, wnd->m_nTipSize);
+    EXPECT_EQ(20, wnd->m_nFontSize);
+
+    // "skin.ini" and "zemq.bin" as folders: read as missing, and no defaults written into them.
+    DeleteFileA((dir + "skin.ini").c_str());
+    DeleteFileA((dir + "zemq.bin").c_str());
+    CreateDirectoryA((dir + "skin.ini").c_str(), nullptr);
+    CreateDirectoryA((dir + "zemq.bin").c_str(), nullptr);
+    ASSERT_EQ(1, Load(1));
+    EXPECT_EQ("蓝色心情", wnd->m_strSkinName);
+    EXPECT_EQ(16, wnd->m_nFontSize);
+    EXPECT_EQ(0, wnd->m_nWordLibCount);
+    const DWORD attrs = GetFileAttributesA((dir + "skin.ini").c_str());
+    EXPECT_TRUE(attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY));
+    RemoveDirectoryA((dir + "skin.ini").c_str());
+    RemoveDirectoryA((dir + "zemq.bin").c_str());
+
+    // "skinProperty.ini" as a folder: the reader defaults.
+    skinfix::SkinSpec spec = skinfix::DefaultSkinSpec();
+    spec.name = "夹";
+    spec.propertyIni.clear();
+    skinfix::WriteSkin(dir, spec);
+    CreateDirectoryA((dir + "skin\\夹\\skinProperty.ini").c_str(), nullptr);
+    WriteSkinIni("SkinName=夹\r\n");
+    ASSERT_EQ(1, Load());
+    EXPECT_EQ("夹", wnd->m_strSkinName);
+    EXPECT_EQ(12, wnd->m_nTipSize);
+    EXPECT_EQ(10, wnd->m_nPYleftDistance);
+    RemoveDirectoryA((dir + "skin\\夹\\skinProperty.ini").c_str());
+}
