@@ -270,6 +270,23 @@ TEST(BadKeyFilesDll, KeyFilesBesideAnIniPathWithOneByteHighCharacters)
     }
 }
 
+// The INI file itself is binary garbage of megabytes: the built-in hotkeys
+// (no "HOTKEY" section is found), in bounded time.
+TEST(BadKeyFilesDll, IniFileOfGarbage)
+{
+    RefPlugin plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    RefInstallDir dir("garbageini");
+    ASSERT_TRUE(dir.Ok());
+    dir.WriteFile("list.ini", Garbage(1 << 20) + "\n[HOTKEY\n200000=\xB1\n" + Garbage(1000));
+    RefCoreSetup setup;
+    setup.iniPath = dir.IniPath();
+    RefCore core(setup);
+    uint64_t ms = Millis([&] { core.Init(plugin); });
+    EXPECT_LT(ms, 10000u);
+    TypeThroughTheEngine(plugin, core, true);
+}
+
 // A first selection key list longer than a value holds, cut by the reader
 // right after "Shift" of "Shift + 1": a tap of Shift still switches between
 // Chinese and English (which commits an empty text), and selects no candidate.
