@@ -90,30 +90,45 @@ const char* InfoName(bool set, uint32_t cat, uint32_t id)
 // ---------------------------------------------------------------------------
 // The six trampolines.
 // ---------------------------------------------------------------------------
+// Each one times itself into the active core's callback counters.
 struct RefCoreCallbacks {
+    template <class F>
+    static uint32_t Timed(F&& f)
+    {
+        RefCore* core = g_activeCore;
+        if (!core)
+            return 0;
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        uint32_t r = f(*core);
+        QueryPerformanceCounter(&t1);
+        core->callbackTicks += static_cast<uint64_t>(t1.QuadPart - t0.QuadPart);
+        ++core->callbackCalls;
+        return r;
+    }
     static uint32_t QueryList(const char* text, uint32_t listIndex, uint32_t mode)
     {
-        return g_activeCore ? g_activeCore->OnQueryList(text, listIndex, mode) : 0;
+        return Timed([&](RefCore& c) { return c.OnQueryList(text, listIndex, mode); });
     }
     static uint32_t ConvertCode(const char* src, char* dst, uint32_t mode)
     {
-        return g_activeCore ? g_activeCore->OnConvertCode(src, dst, mode) : 0;
+        return Timed([&](RefCore& c) { return c.OnConvertCode(src, dst, mode); });
     }
     static uint32_t LearnPhrase(const char* code, const char* textAndTones, uint32_t listId)
     {
-        return g_activeCore ? g_activeCore->OnLearnPhrase(code, textAndTones, listId) : 0;
+        return Timed([&](RefCore& c) { return c.OnLearnPhrase(code, textAndTones, listId); });
     }
     static uint32_t SetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)
     {
-        return g_activeCore ? g_activeCore->OnSetInfo(category, id, data, size) : 0;
+        return Timed([&](RefCore& c) { return c.OnSetInfo(category, id, data, size); });
     }
     static uint32_t GetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)
     {
-        return g_activeCore ? g_activeCore->OnGetInfo(category, id, data, size) : 0;
+        return Timed([&](RefCore& c) { return c.OnGetInfo(category, id, data, size); });
     }
     static uint32_t SoftKbInfo(uint32_t op, uint32_t* layout, uint32_t size)
     {
-        return g_activeCore ? g_activeCore->OnSoftKbInfo(op, layout, size) : 0;
+        return Timed([&](RefCore& c) { return c.OnSoftKbInfo(op, layout, size); });
     }
 };
 
@@ -453,9 +468,9 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
     case KBI_CTX:
         c.value = u32();
         if (id == KBI_CTX_TOGGLECONVERSION)
-            conversion ^= c.value;
+            c.after = conversion ^= c.value;
         else if (id == KBI_CTX_TOGGLEOPTIONS)
-            options ^= c.value;
+            c.after = options ^= c.value;
         break;
     }
     log.push_back(c);

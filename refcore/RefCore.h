@@ -32,6 +32,7 @@ struct CoreCall {
     uint32_t value = 0;      // the u32 behind data: CAND_CLEAR list id, toggle mask, inserted
                              // character, value GetInfo answered, soft-keyboard layout
     uint32_t result = 0;     // what the callback returned
+    uint32_t after = 0;      // the conversion or option word after a toggle
     bool hasData = false;    // data (or dst) pointer was non-null
     std::string text;        // QueryList text, ConvertCode src, LearnPhrase code, SetInfo text
                              // (CAND_ADD, COMP_DISPLAY: up to NUL; RESULT_COMMIT: size bytes)
@@ -133,6 +134,10 @@ public:
     bool fillOnQuery = true;
     std::function<void(const char* text, uint32_t listIndex, uint32_t mode)> onQuery;   // after the fill
     std::vector<int> listSource;
+
+    // ---- time spent inside the callbacks (QueryPerformanceCounter ticks) ----
+    uint64_t callbackTicks = 0;
+    uint64_t callbackCalls = 0;
 
     // ---- the log ----
     std::vector<CoreCall> log;

@@ -68,12 +68,14 @@ UINT RefKeyboard::ScanCode(UINT vk, bool right)
     return scan & 0xFF;
 }
 
-uint64_t RefKeyboard::KeyData(UINT vk, bool right, bool release, bool wasDown)
+uint64_t RefKeyboard::KeyData(UINT vk, bool right, bool release, bool wasDown, bool altHeld)
 {
     uint64_t d = 1;                                   // repeat count
     d |= static_cast<uint64_t>(ScanCode(vk, right)) << 16;
     if (IsExtended(vk, right))
         d |= 1ull << 24;
+    if (altHeld)
+        d |= 1ull << 29;                              // context code
     if (wasDown)
         d |= 1ull << 30;
     if (release)
@@ -105,7 +107,14 @@ char RefKeyboard::CharOf(UINT vk, bool shift, bool ctrl)
     }
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
         return static_cast<char>('0' + vk - VK_NUMPAD0);
-    return 0;
+    switch (vk) {
+    case VK_MULTIPLY: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case VK_DECIMAL: return '.';
+    case VK_DIVIDE: return '/';
+    default: return 0;
+    }
 }
 
 bool RefKeyboard::KeyOf(char c, UINT& vk, bool& shift)
@@ -164,7 +173,8 @@ uint32_t RefKeyboard::Send(UINT vk, bool right, bool release)
     RefKeyEvent ev;
     ev.vk = vk;
     ev.release = release;
-    ev.lKeyData = KeyData(vk, right, release, release ? true : wasDown);
+    bool alt = (keyState[VK_MENU] & 0x80) != 0 && vk != VK_MENU;
+    ev.lKeyData = KeyData(vk, right, release, release ? true : wasDown, alt);
 
     uint8_t bits = release ? 0 : 0x80;
     if (sided) {

@@ -1,6 +1,6 @@
 // Key events as the core sends them: press and release of a virtual key with a
-// consistent lKeyData (repeat count 1, scan code, extended, previous-state and
-// transition bits), the 256-byte keyState, and the thread's key state set to
+// consistent lKeyData (repeat count 1, scan code, extended, context (Alt),
+// previous-state and transition bits), the 256-byte keyState, and the thread's key state set to
 // the same through SetKeyboardState; zemqkb_ProcessKey, then, when it answers
 // 1, zemqkb_ImeToAsciiEx with (character << 8 | vk). Characters follow the US
 // layout.
@@ -39,7 +39,7 @@ public:
     void ReleaseAll();                       // every held key up, no events sent
     void Apply() const;                      // SetKeyboardState(keyState)
 
-    static uint64_t KeyData(UINT vk, bool right, bool release, bool wasDown);
+    static uint64_t KeyData(UINT vk, bool right, bool release, bool wasDown, bool altHeld = false);
     static bool IsExtended(UINT vk, bool right);
     static UINT ScanCode(UINT vk, bool right);
     // US layout: the character of a key (0 for none), and the key of a character.

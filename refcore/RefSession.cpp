@@ -202,9 +202,9 @@ void Session::ReportCalls(const char* indent)
             } else if (c.IsSet(KBI_RESULT, KBI_RESULT_COMMIT)) {
                 commits.push_back(c.text);
             } else if (c.IsSet(KBI_CTX, KBI_CTX_TOGGLECONVERSION)) {
-                other.push_back("conversion word flipped by " + Hex(c.value) + ", now " + Hex(core.conversion));
+                other.push_back("conversion word flipped by " + Hex(c.value) + ", now " + Hex(c.after));
             } else if (c.IsSet(KBI_CTX, KBI_CTX_TOGGLEOPTIONS)) {
-                other.push_back("option word flipped by " + Hex(c.value) + ", now " + Hex(core.options));
+                other.push_back("option word flipped by " + Hex(c.value) + ", now " + Hex(c.after));
             } else if (c.IsSet(KBI_COMP, KBI_COMP_START)) {
                 other.push_back("composition started");
             }

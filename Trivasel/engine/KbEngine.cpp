@@ -65,9 +65,7 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
 void J_KbEngine::ResetKBInfo(uint32_t full)
 {
     if (!full) {
-        // The core asks again after changing the input: the display follows the new page.
         Requery();
-        UpdateCompStr(1);
         return;
     }
     segments.Clear();

@@ -161,6 +161,8 @@ std::vector<RECT> MouseSession::ProbeRowHeads(HWND hWnd, int yFrom)
     RECT client{};
     GetClientRect(hWnd, &client);
     auto& log = Messages(hWnd);
+    const bool answer = answerSelect;
+    answerSelect = false;
     for (LONG y = yFrom; y < client.bottom; ++y)
         for (LONG x = 0; x < client.right; ++x) {
             log.clear();
@@ -179,5 +181,6 @@ std::vector<RECT> MouseSession::ProbeRowHeads(HWND hWnd, int yFrom)
             if (!joined) heads.push_back(RECT{x, y, x + 1, y + 1});
         }
     log.clear();
+    answerSelect = answer;
     return heads;
 }

@@ -161,7 +161,8 @@ TEST(SearchBoxes, UnloadTakesPopupBoxesAndClassAlong)
         ASSERT_NE(nullptr, popup);
         ASSERT_EQ(1u, ChildEdits(popup).size());
         box = ChildEdits(popup)[0];
-        WNDCLASSEXA wc{sizeof(wc)};
+        WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
         EXPECT_TRUE(GetClassInfoExA(oldModule, "ZEMQUIComp", &wc));
 
         // The core window stops routing to the library before it is freed.
@@ -180,4 +181,32 @@ TEST(SearchBoxes, UnloadTakesPopupBoxesAndClassAlong)
     ASSERT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
     EXPECT_NE(nullptr, OnlyPopup());
     skinfix::RemoveTree(dir);
+}
+
+TEST(SearchBoxes, SkinReloadCommands)
+{
+    MouseSession s("sb_reload");
+    HWND w = s.NewWindow();
+    s.SetCandidates(0, {"你好", "拟好"});
+    s.SetCandidates(1, {"甲"});
+    s.SetCandidates(2, {"天"});
+    s.Type(w, "ni");
+    auto height = [&] {
+        RECT rc{};
+        GetWindowRect(w, &rc);
+        return rc.bottom - rc.top;
+    };
+    const LONG small = height();
+    const std::string ini = s.installDir + "skin.ini";
+    WritePrivateProfileStringA("GloBal", "FontSize", "30", ini.c_str());
+    for (WPARAM id : {999, 1007}) {
+        EXPECT_EQ(0, s.ui.WndProUI(w, WM_COMMAND, id, 0));
+        EXPECT_EQ(small, height()) << id;
+    }
+    EXPECT_EQ(0, s.ui.WndProUI(w, WM_COMMAND, 1000, 0));
+    const LONG large = height();
+    EXPECT_GT(large, small);
+    WritePrivateProfileStringA("GloBal", "FontSize", "16", ini.c_str());
+    EXPECT_EQ(0, s.ui.WndProUI(w, WM_COMMAND, MAKEWPARAM(1006, 1), 0));  // LOWORD is the id
+    EXPECT_EQ(small, height());
 }

@@ -2,6 +2,7 @@
 // the window shape of a core window whose size messages reach OnSizeUI.
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include "CoreWindow.h"
 #include "RefPlugin.h"
 #include "SkinFixtures.h"
@@ -92,6 +93,42 @@ TEST_F(Library, UnloadsAndLoadsAgainWithAFreshWindowObject)
     DeleteObject(full);
     EXPECT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
     core.Destroy();
+}
+
+HWND OwnPopup()
+{
+    struct Find { HWND found = nullptr; } f;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            char cls[64] = {};
+            GetClassNameA(h, cls, sizeof(cls));
+            if (pid == GetCurrentProcessId() && std::string(cls) == "ZEMQUIComp") {
+                reinterpret_cast<Find*>(lp)->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+TEST_F(Library, UnloadDestroysTheWindowObjectWithItsFonts)
+{
+    ASSERT_EQ(1, ui.LoadUI(dir.c_str(), 0, nullptr));
+    CoreWindow core(ui);
+    ASSERT_NE(nullptr, core.Create(0, 0, 80, 30));   // its WM_CREATE gives it a search box
+    HWND popup = OwnPopup();
+    ASSERT_NE(nullptr, popup);
+    HWND edit = FindWindowExA(popup, nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    HGDIOBJ editFont = reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    ASSERT_EQ(DWORD(OBJ_FONT), GetObjectType(editFont));
+    core.Destroy();
+    EXPECT_EQ(DWORD(OBJ_FONT), GetObjectType(editFont));  // the window object still holds it
+    plugin.reset();
+    EXPECT_EQ(0u, GetObjectType(editFont));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // copy, and the heights of the three skin fonts.
 #include <gtest/gtest.h>
 #include <memory>
+#include "SearchBox.h"
 #include "SkinFixtures.h"
 #include "TrivaselApp.h"
 #include "test_support.h"
@@ -155,6 +156,30 @@ TEST_F(Shape, OnSizeShapesTheNewSizeAndKeepsTheMasks)
         EXPECT_EQ(DWORD(OBJ_REGION), GetObjectType(masks[i]));
     }
     wnd->OnSize(nullptr, SIZE_RESTORED, 0, 0);  // no window: nothing happens
+}
+
+TEST_F(Shape, OnSizeAlsoCutsOutTheEditAreaWhileTheSearchBoxIsActive)
+{
+    UseSkin(skinfix::kDefaultSkin);   // search boxes on: the popup exists
+    wnd->WindowProc(hwnd, WM_CREATE, 0, 0);
+    SearchEditRecord* rec = wnd->FindEditRecord(hwnd);
+    ASSERT_NE(nullptr, rec);
+    wnd->m_layout.m_ptEdit = POINT{20, 5};
+    wnd->m_layout.m_szEdit = SIZE{40, 10};
+    std::vector<POINT> corners = CornerCuts(3);
+    for (UINT active : {0u, 1u}) {
+        rec->bActive = active;
+        wnd->OnSize(CWnd::FromHandle(hwnd), SIZE_RESTORED, kW, kH);
+        HRGN expected = RectLessPixels(kW, kH, corners);
+        if (active) {
+            HRGN edit = CreateRectRgn(20, 5, 60, 15);
+            CombineRgn(expected, expected, edit, RGN_DIFF);
+            DeleteObject(edit);
+        }
+        EXPECT_TRUE(WindowRegionEquals(hwnd, expected)) << active;
+        DeleteObject(expected);
+    }
+    wnd->WindowProc(hwnd, WM_DESTROY, 0, 0);
 }
 
 TEST(TransparentCopy, MagentaLeavesTheTargetAndTheSourceIsRestored)

@@ -484,4 +484,17 @@ TEST(WebAddress, LongAddressOpensInFullAndCommitsCut)
     }
 }
 
+// Without '.' or ':' Enter commits the raw input; in full width every byte
+// doubles, and the result is still cut to whole characters.
+TEST(WebAddress, EnterInFullWidthWithoutAnAddressIsCut)
+{
+    KeySession s(Core(kChinese | IME_CMODE_FULLSHAPE, OPT_WEBADDRESS));
+    s.core.SetInput(std::string(400, 'a'));
+    s.Keys("Enter");
+    ASSERT_EQ(s.Commits().size(), 1u);
+    std::string expected;
+    for (int i = 0; i < 255; ++i) expected += "\xA3\xE1";
+    EXPECT_EQ(s.Commits()[0], expected);
+}
+
 }  // namespace

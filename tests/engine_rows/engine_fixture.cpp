@@ -25,6 +25,7 @@ void EngineRig::Query(const std::string& input, uint32_t caret)
 {
     core.SetInput(input, caret);
     engine->ResetKBInfo(0);
+    engine->UpdateCompStr(1);
 }
 
 void EngineRig::Key(uint32_t ch, uint32_t vk)

@@ -18,7 +18,8 @@ struct EngineRig {
 
     // Each letter through the editing key handler, as the dispatcher would.
     void Type(const std::string& letters);
-    // The core's input set directly, then a query as zemqkb_ResetKBInfo(0) does.
+    // The core's input set directly, then a query as zemqkb_ResetKBInfo(0) does
+    // and the display update that an edit sends after it.
     void Query(const std::string& input);
     void Query(const std::string& input, uint32_t caret);
     void Key(uint32_t ch, uint32_t vk);

@@ -47,7 +47,7 @@ RefCore* ExportsTest::core = nullptr;
 
 } // namespace
 
-TEST_F(ExportsTest, QueryFillsThePageAndSendsTheDisplay)
+TEST_F(ExportsTest, QueryFillsThePageAndLeavesTheDisplayToTheCore)
 {
     Query("nihao");
     std::vector<CoreCall> q = core->Calls(CoreSlot::QueryList);
@@ -59,12 +59,13 @@ TEST_F(ExportsTest, QueryFillsThePageAndSendsTheDisplay)
     }
     EXPECT_EQ(core->page, (std::vector<std::string>{"你好", "你", "尼", "泥", "拟"}));
     EXPECT_TRUE(core->pageOrderOk);
-    EXPECT_EQ(core->display, "ni hao");
-    EXPECT_EQ(core->displayCaret, 6u);
-    std::vector<CoreCall> set = core->SetInfoCalls();
-    ASSERT_GE(set.size(), 2u);
-    EXPECT_TRUE(set[set.size() - 2].IsSet(KBI_COMP, KBI_COMP_DISPLAY));
-    EXPECT_TRUE(set.back().IsSet(KBI_COMP, KBI_COMP_UPDATE));
+    // A query asked for by the core refills the lists only: the display
+    // string is sent by the edits and selections that change it.
+    for (const CoreCall& c : core->SetInfoCalls()) {
+        EXPECT_FALSE(c.IsSet(KBI_COMP, KBI_COMP_DISPLAY));
+        EXPECT_FALSE(c.IsSet(KBI_COMP, KBI_COMP_UPDATE));
+    }
+    EXPECT_TRUE(core->SetInfoCalls().back().IsSet(KBI_CAND, KBI_CAND_DONE));
 }
 
 TEST_F(ExportsTest, SelectionConvertsThenCommits)

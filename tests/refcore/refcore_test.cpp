@@ -242,6 +242,7 @@ TEST_F(CoreCallbacks, PagesCommitsTogglesAndTheLog)
     uint32_t back = 0;
     cb.SoftKbInfo(SOFTKB_GET, &back, 4);
     EXPECT_EQ(back, 7u);
+    EXPECT_EQ(core.callbackCalls, core.log.size());
 }
 
 TEST_F(CoreCallbacks, QueryListRefillsTheLibraryAtThatPosition)
