@@ -236,6 +236,28 @@ TEST(SearchBox, HideWhileEditingCutsTheEditAreaOutOfTheShape)
     DeleteObject(rgn);
 }
 
+TEST(SearchBox, AnEditThatLostItsWindowHoldsNoHideBack)
+{
+    // A search edit started in a window that is then destroyed must not keep
+    // every other window from hiding.
+    Searching t("ws_editgone", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    ASSERT_TRUE(IsWindowVisible(other));
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);  // edit pending in t.w
+    t.s.DestroyWindow(t.w);
+    t.s.Hide(other);
+    EXPECT_FALSE(IsWindowVisible(other));
+
+    // The same when the popup (with the box being edited) went with another window.
+    HWND third = t.s.NewWindow(100, 400);
+    t.s.Type(third, "zhong");
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(third), third);
+    t.s.DestroyWindow(other);
+    t.s.Hide(third);
+    EXPECT_FALSE(IsWindowVisible(third));
+}
+
 TEST(RightClick, SearchesTheCandidateWithoutNumberAndCode)
 {
     SessionOptions o;
