@@ -258,6 +258,27 @@ TEST(SearchBox, AnEditThatLostItsWindowHoldsNoHideBack)
     EXPECT_FALSE(IsWindowVisible(third));
 }
 
+TEST(SearchBox, OpeningAnotherWindowsBoxKeepsThePopupShown)
+{
+    Searching t("ws_twoboxes", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    HWND popup = t.Popup();
+    ASSERT_NE(nullptr, popup);
+    HWND boxA = BoxOf(popup, 1000), boxB = BoxOf(popup, 1001);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(boxA, GetFocus());
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(other), other);
+    EXPECT_EQ(boxB, GetFocus());
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_TRUE(IsWindowVisible(boxB));
+    EXPECT_FALSE(IsWindowVisible(boxA));
+    // Leaving the boxes for another window hides the popup.
+    SetFocus(t.focus);
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_FALSE(IsWindowVisible(boxB));
+}
+
 TEST(RightClick, SearchesTheCandidateWithoutNumberAndCode)
 {
     SessionOptions o;
