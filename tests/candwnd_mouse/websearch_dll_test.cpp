@@ -133,6 +133,15 @@ TEST(SearchBox, EnterSearchesTheTypedTextEncodedAndCutAtACharacter)
     SetWindowTextA(box, text.c_str());
     SendMessageA(box, WM_CHAR, VK_RETURN, 0);
     EXPECT_EQ(kBase + text.substr(0, 63), WaitForOpened(m2));
+
+    // Without a focus window to go back to, Enter still searches.
+    t.s.record.hWndFocus = nullptr;
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(box, GetFocus());
+    const std::string m3 = UpperMarker();
+    SetWindowTextA(box, m3.c_str());
+    SendMessageA(box, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(kBase + m3, WaitForOpened(m3));
 }
 
 TEST(SearchBox, SearchButtonWithAnActiveBoxTakesTheWholeText)
