@@ -479,4 +479,46 @@ TEST_F(EngineDll, LaterInitCallFucChangesThePageSize)
     EXPECT_EQ(Joined(core.page), "你好 你 尼");
 }
 
+// Every zemqkb_InitCallFuc reloads the "HOTKEY" section (or takes and writes
+// the defaults when the reset flag is set); the key-name files are read once.
+TEST_F(EngineDll, InitCallFucReloadsHotKeysButNotTheKeyFiles)
+{
+    RefInstallDir dir("reload");
+    RefCoreSetup s;
+    s.iniPath = dir.IniPath();
+    RefCore core(s);
+    RefKeyboard keys(*plugin);
+    const uint32_t chinese = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
+    auto shiftToggles = [&](bool right) {
+        core.conversion = chinese;
+        keys.Tap(VK_SHIFT, right);
+        return core.conversion != chinese;
+    };
+
+    WritePrivateProfileStringA("HOTKEY", "200014", "Right Shift", dir.IniPath().c_str());
+    core.Init(*plugin);
+    EXPECT_FALSE(shiftToggles(false));
+    EXPECT_TRUE(shiftToggles(true));
+
+    // The key-name files are gone, yet Ctrl + Shift + K still names its keys.
+    DeleteFileA(dir.Path("tab1.txt").c_str());
+    DeleteFileA(dir.Path("tab2.txt").c_str());
+    core.resetHotKeys = 1;
+    core.Init(*plugin);
+    EXPECT_TRUE(shiftToggles(false));
+    EXPECT_FALSE(shiftToggles(true));
+    char value[64] = {};
+    GetPrivateProfileStringA("HOTKEY", "200014", "", value, sizeof value, dir.IniPath().c_str());
+    EXPECT_STREQ(value, "Shift");
+
+    core.conversion = chinese;
+    keys.Press(VK_CONTROL);
+    keys.Press(VK_SHIFT);
+    EXPECT_EQ(keys.Press('K'), 1u);
+    keys.Release('K');
+    keys.Release(VK_SHIFT);
+    keys.Release(VK_CONTROL);
+    EXPECT_NE(core.conversion & IME_CMODE_SOFTKBD, 0u);
+}
+
 }  // namespace

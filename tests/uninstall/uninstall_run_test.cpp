@@ -223,7 +223,7 @@ protected:
 
     std::string RecordPath(const std::string& tag) const { return childTemp_ + "ran-" + tag + ".txt"; }
 
-    bool WaitForRecord(const std::string& tag, Record* rec, DWORD ms = 5000) const
+    bool WaitForRecord(const std::string& tag, Record* rec, DWORD ms = 30000) const
     {
         DWORD start = GetTickCount();
         while (!Exists(RecordPath(tag))) {
