@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     Session session;
     RefCoreSetup setup;
     setup.resetHotKeys = 1;
+    setup.options = OPT_LEARNPHRASE | OPT_LEARNWORD;   // so that commits show what is learned
     if (!session.Load(setup))
         return 1;
     bool ok = true;

@@ -1,6 +1,8 @@
-// The engine's set-up and full reset as the core sees them through the real
-// Trivasel.dll. Every test loads the library afresh, so each one starts from
-// the engine's state at load.
+// The engine as the core sees it through the real Trivasel.dll: its exports,
+// set-up (configuration record, callback table, hotkeys and key-name files),
+// full reset, and what bad records, bad candidate data and overlong texts do
+// to a query and a selection. Every test loads the library afresh, so each
+// one starts from the engine's state at load.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -519,6 +521,107 @@ TEST_F(EngineDll, InitCallFucReloadsHotKeysButNotTheKeyFiles)
     keys.Release(VK_SHIFT);
     keys.Release(VK_CONTROL);
     EXPECT_NE(core.conversion & IME_CMODE_SOFTKBD, 0u);
+}
+
+bool EndsOnCharacter(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size())
+        i += static_cast<uint8_t>(s[i]) >= 0x81 ? 2 : 1;
+    return i == s.size();
+}
+
+// Texts longer than the engine's 512-byte work buffers reach the core cut to
+// at most 511 bytes, on a character boundary.
+TEST_F(EngineDll, LongCandidateTextsAreCutOnACharacterBoundary)
+{
+    std::string chinese;
+    for (int i = 0; i < 300; ++i)
+        chinese += "中";
+    const std::string longText = "AB" + chinese;   // 602 bytes; 511 would split a character
+
+    RefCoreSetup s;
+    s.listCount = 1;
+    s.pyList = NO_PINYIN_LIST;
+    RefCore core(s);
+    core.fillOnQuery = false;
+    core.onQuery = [&](const char*, uint32_t, uint32_t) { core.SetListCandidates(0, {longText, "短"}); };
+    core.Init(*plugin);
+    core.SetInput("ab");
+    plugin->ResetKBInfo(0);
+    ASSERT_FALSE(core.page.empty());
+    EXPECT_LE(core.page[0].size(), 511u);
+    EXPECT_GE(core.page[0].size(), 500u);
+    EXPECT_TRUE(EndsOnCharacter(core.page[0]));
+    EXPECT_EQ(longText.compare(0, core.page[0].size(), core.page[0]), 0);
+
+    plugin->SelectCandClause(1, LIST_CURRENT);
+    ASSERT_EQ(core.commits.size(), 1u);
+    EXPECT_LE(core.commits[0].size(), 511u);
+    EXPECT_TRUE(EndsOnCharacter(core.commits[0]));
+}
+
+// A core whose ConvertCode writes far more than 512 bytes (a stored pinyin of
+// 255 syllables) does not overrun the engine; the display stays in its buffer.
+TEST_F(EngineDll, LongConvertedCodesStayInsideTheEngine)
+{
+    std::string stored, tones;
+    for (int i = 0; i < 255; ++i) {
+        stored += "C-";
+        tones += "2";
+    }
+    RefCore core;
+    core.fillOnQuery = false;
+    core.options = OPT_TONEMARKS | OPT_LEARNWORD;
+    core.onQuery = [&](const char*, uint32_t list, uint32_t) {
+        if (list == 0)
+            core.SetPyCandidates({{{"中"}}, {{stored}}, {{stored}}, {{tones}}});
+    };
+    core.Init(*plugin);
+    core.SetInput("zhong");
+    plugin->ResetKBInfo(0);
+    EXPECT_EQ(core.page, std::vector<std::string>{"中"});
+    RefKeyboard keys(*plugin);
+    keys.Type("g");   // an edit: the display is built from the converted pinyin
+    size_t longest = 0;
+    for (const CoreCall& c : core.Calls(CoreSlot::ConvertCode))
+        longest = std::max(longest, c.text2.size());
+    EXPECT_EQ(longest, 255u * 6);   // "zhong " 255 times
+    EXPECT_LE(core.display.size(), 511u);
+    EXPECT_TRUE(EndsOnCharacter(core.display));
+    plugin->SelectCandClause(1, LIST_CURRENT);
+    keys.Tap(VK_ESCAPE);
+    EXPECT_EQ(core.Input(), "");
+}
+
+// Key-range files that do not follow the format, or name huge or negative
+// ranges, neither hang a key event nor stop typing.
+TEST_F(EngineDll, BadKeyRangesDoNotHangKeyEvents)
+{
+    const char* files[] = {
+        "0\t2147483647\tAll\n",
+        "-2147483647\t-1\tNegative\n65\t90\tLetters\n",
+        "48\t57\n65\t90\n\nabc\tdef\tghi\n65\t90\tLetters extra words\n",
+    };
+    for (const char* tab2 : files) {
+        SCOPED_TRACE(tab2);
+        Reload();
+        RefInstallDir dir("ranges");
+        dir.WriteFile("tab2.txt", tab2);
+        RefCoreSetup s;
+        s.iniPath = dir.IniPath();
+        RefCore core(s);
+        core.Init(*plugin);
+        RefKeyboard keys(*plugin);
+        keys.Type("ni");
+        EXPECT_EQ(core.Input(), "ni");
+        keys.Press(VK_CONTROL);
+        keys.Press(VK_SHIFT);
+        keys.Press('K');
+        keys.ReleaseAll();
+        keys.Tap(VK_ESCAPE);
+        EXPECT_EQ(core.Input(), "");
+    }
 }
 
 }  // namespace
