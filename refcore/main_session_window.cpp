@@ -20,6 +20,24 @@ LRESULT CALLBACK FocusProc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefWindowProcA(h, m, w, l);
 }
 
+// What the core shows: nothing for a cleared input, else the engine's
+// display string (or the input itself before the engine sent one).
+std::string Composition(Session& s)
+{
+    const RefCore& core = s.Core();
+    if (core.Input().empty())
+        return std::string();
+    return core.display.empty() ? core.Input() : core.display;
+}
+
+uint32_t CompositionCaret(Session& s)
+{
+    const RefCore& core = s.Core();
+    if (core.Input().empty())
+        return 0;
+    return core.display.empty() ? core.Caret() : core.displayCaret;
+}
+
 struct WindowShow {
     HMODULE hold = nullptr;  // keeps the plug-in loaded until the window is gone
     UiExports ui;
@@ -37,14 +55,10 @@ struct WindowShow {
             FreeLibrary(hold);
     }
 
-    void Update(Session& s)
+    void Update(Session& s, const char* label)
     {
-        RefCore& core = s.Core();
-        // A cleared input leaves the core no composition to show.
-        if (core.Input().empty())
-            display.SetComp(std::string(), 0);
-        else
-            display.SetComp(core.display, core.displayCaret);
+        const std::string comp = Composition(s);
+        display.SetComp(comp, CompositionCaret(s));
         display.SetCandReady(1);
         ui.SetPropertyUI(display.get());
         const HWND h = window->hwnd();
@@ -52,11 +66,11 @@ struct WindowShow {
         RECT rc{};
         GetWindowRect(h, &rc);
         if (now)
-            s.Print("    window, for the key below: shown at (%ld, %ld), %ld x %ld, painted %d times, foreground %s\n", rc.left, rc.top,
+            s.Print("    window%s: shown at (%ld, %ld), %ld x %ld, painted %d times, foreground %s\n", label, rc.left, rc.top,
                     rc.right - rc.left, rc.bottom - rc.top, window->paintCount,
                     GetForegroundWindow() == h ? "the candidate window (wrong)" : "unchanged");
         else if (visible)
-            s.Print("    window, for the key below: hidden\n");
+            s.Print("    window%s: hidden\n", label);
         visible = now;
     }
 };
@@ -98,7 +112,13 @@ bool StepWindow(Session& s, const std::string&)
     s.notes.push_back("candidate window created; SetPropertyUI follows every key (default position: the "
                       "application window's client point (15, 15))");
     WindowShow* p = show.get();
-    s.afterKey.push_back([p](Session& session, const RefKeyEvent&) { p->Update(session); });
+    s.afterKey.push_back([p](Session& session, const RefKeyEvent&) { p->Update(session, ", for the key below"); });
+    // A step that changes the input without a key (a click on a candidate) updates the window too.
+    s.afterStep.push_back([p](Session& session) {
+        if (Composition(session) == p->display.Comp())
+            return;
+        p->Update(session, " after this step");
+    });
     g_show = std::move(show);
     return true;
 }
@@ -121,8 +141,10 @@ std::string UnixPath(const std::string& path)
 
 bool StepSnapshot(Session& s, const std::string& arg)
 {
-    if (!g_show)
+    if (!g_show) {
+        s.notes.push_back("no candidate window: run the step window:on first");
         return false;
+    }
     HWND h = g_show->window->hwnd();
     if (!IsWindowVisible(h)) {
         s.notes.push_back("the candidate window is hidden: nothing to save");
