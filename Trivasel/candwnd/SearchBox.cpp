@@ -73,11 +73,15 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     Default();
 }
 
-void CMyEdit::OnKillFocus(CWnd*)
+void CMyEdit::OnKillFocus(CWnd* pNewWnd)
 {
     Default();
     ShowWindow(SW_HIDE);
-    if (HWND parent = ::GetParent(m_hWnd)) ::ShowWindow(parent, SW_HIDE);
+    // The popup is shared: when the focus moves on to another window's box in
+    // it, the popup stays for that box.
+    HWND parent = ::GetParent(m_hWnd);
+    const HWND hNew = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
+    if (parent && !(hNew && ::GetParent(hNew) == parent)) ::ShowWindow(parent, SW_HIDE);
 }
 
 void CMyEdit::OnSetFocus(CWnd*)

@@ -133,6 +133,15 @@ TEST(SearchBox, EnterSearchesTheTypedTextEncodedAndCutAtACharacter)
     SetWindowTextA(box, text.c_str());
     SendMessageA(box, WM_CHAR, VK_RETURN, 0);
     EXPECT_EQ(kBase + text.substr(0, 63), WaitForOpened(m2));
+
+    // Without a focus window to go back to, Enter still searches.
+    t.s.record.hWndFocus = nullptr;
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(box, GetFocus());
+    const std::string m3 = UpperMarker();
+    SetWindowTextA(box, m3.c_str());
+    SendMessageA(box, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(kBase + m3, WaitForOpened(m3));
 }
 
 TEST(SearchBox, SearchButtonWithAnActiveBoxTakesTheWholeText)
@@ -256,6 +265,27 @@ TEST(SearchBox, AnEditThatLostItsWindowHoldsNoHideBack)
     t.s.DestroyWindow(other);
     t.s.Hide(third);
     EXPECT_FALSE(IsWindowVisible(third));
+}
+
+TEST(SearchBox, OpeningAnotherWindowsBoxKeepsThePopupShown)
+{
+    Searching t("ws_twoboxes", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    HWND popup = t.Popup();
+    ASSERT_NE(nullptr, popup);
+    HWND boxA = BoxOf(popup, 1000), boxB = BoxOf(popup, 1001);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(boxA, GetFocus());
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(other), other);
+    EXPECT_EQ(boxB, GetFocus());
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_TRUE(IsWindowVisible(boxB));
+    EXPECT_FALSE(IsWindowVisible(boxA));
+    // Leaving the boxes for another window hides the popup.
+    SetFocus(t.focus);
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_FALSE(IsWindowVisible(boxB));
 }
 
 TEST(RightClick, SearchesTheCandidateWithoutNumberAndCode)
