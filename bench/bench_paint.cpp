@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     g_processKey = plugin.ProcessKey;
     plugin.ProcessKey = &TimedProcessKey;
     RefKeyboard kb(plugin);
-    std::vector<int64_t> shown, hidden, paints;
+    std::vector<int64_t> shown, hidden, paints, shownSet, hiddenSet;
     SIZE largest{0, 0};
     kb.onEvent = [&](const RefKeyEvent& ev) {
         if (!ev.taken) return;
@@ -142,11 +142,14 @@ int main(int argc, char** argv)
         disp.SetComp(core.Input().empty() ? std::string() : core.display,
                      core.Input().empty() ? 0 : core.displayCaret);
         disp.SetCandReady(1);
+        const int64_t s0 = Now();
         ui.SetPropertyUI(disp.get());
-        const int64_t t = Now() - g_start;
+        const int64_t t1 = Now();
+        const int64_t t = t1 - g_start;
         core.ClearLog();
         if (IsWindowVisible(hwnd)) {
             shown.push_back(t);
+            shownSet.push_back(t1 - s0);
             paints.push_back(g_paint);
             RECT rc{};
             GetWindowRect(hwnd, &rc);
@@ -154,6 +157,7 @@ int main(int argc, char** argv)
             largest.cy = std::max(largest.cy, rc.bottom - rc.top);
         } else {
             hidden.push_back(t);
+            hiddenSet.push_back(t1 - s0);
         }
     };
     auto round = [&kb]() {
@@ -171,6 +175,8 @@ int main(int argc, char** argv)
     shown.clear();
     hidden.clear();
     paints.clear();
+    shownSet.clear();
+    hiddenSet.clear();
     for (int r = 0; r < rounds; ++r) round();
 
     // One copy of a bitmap of the largest window's size to the window.
@@ -196,13 +202,16 @@ int main(int argc, char** argv)
     }
 
     const Stats s = Summarise(shown), h = Summarise(hidden), p = Summarise(paints), b = Summarise(blits);
+    const Stats ss = Summarise(shownSet), hs = Summarise(hiddenSet);
     std::printf("window: up to %ld x %ld, 9 rows of 9 candidates; %zu keys to a painted window, %zu keys that hid it "
                 "(%d rounds)\n",
                 largest.cx, largest.cy, shown.size(), hidden.size(), rounds);
     std::printf("%-44s %10s %10s %10s\n", "(microseconds)", "median", "p99", "mean");
     std::printf("%-44s %10.1f %10.1f %10.1f\n", "key to painted window", s.median, s.p99, s.mean);
-    std::printf("%-44s %10.1f %10.1f %10.1f\n", "  of which OnPaintUI", p.median, p.p99, p.mean);
+    std::printf("%-44s %10.1f %10.1f %10.1f\n", "  of which SetPropertyUI", ss.median, ss.p99, ss.mean);
+    std::printf("%-44s %10.1f %10.1f %10.1f\n", "    of which OnPaintUI", p.median, p.p99, p.mean);
     std::printf("%-44s %10.1f %10.1f %10.1f\n", "key to hidden window", h.median, h.p99, h.mean);
+    std::printf("%-44s %10.1f %10.1f %10.1f\n", "  of which SetPropertyUI", hs.median, hs.p99, hs.mean);
     std::printf("%-44s %10.1f %10.1f %10.1f\n", "one BitBlt of the window's size", b.median, b.p99, b.mean);
     if (b.median > 0)
         std::printf("key to painted window = %.1f x one BitBlt (median), %.1f x (p99)\n", s.median / b.median,
