@@ -1,7 +1,6 @@
 // The search box, the shared hidden popup that hosts the boxes, the web search
 // and the window-message hook of the core's candidate windows.
 #include "SearchBox.h"
-#include <cstring>
 #include <string>
 #include "CandidateWindow.h"
 #include "SearchText.h"

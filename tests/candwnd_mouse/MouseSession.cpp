@@ -142,8 +142,9 @@ std::map<std::pair<WPARAM, LPARAM>, RECT> MouseSession::ProbeCells(HWND hWnd, in
     auto& log = Messages(hWnd);
     const bool answer = answerSelect;
     answerSelect = false;
-    for (LONG y = yFrom; y < client.bottom; ++y)
-        for (LONG x = 0; x < client.right; ++x) {
+    // Every second point: cells are far larger, and only their centres are used.
+    for (LONG y = yFrom; y < client.bottom; y += 2)
+        for (LONG x = 0; x < client.right; x += 2) {
             log.clear();
             ui.OnLButtonDownUI(0, POINT{x, y}, hWnd);
             ui.OnLButtonUpUI(0, POINT{x, y}, hWnd);
@@ -163,8 +164,8 @@ std::vector<RECT> MouseSession::ProbeRowHeads(HWND hWnd, int yFrom)
     auto& log = Messages(hWnd);
     const bool answer = answerSelect;
     answerSelect = false;
-    for (LONG y = yFrom; y < client.bottom; ++y)
-        for (LONG x = 0; x < client.right; ++x) {
+    for (LONG y = yFrom; y < client.bottom; y += 2)
+        for (LONG x = 0; x < client.right; x += 2) {
             log.clear();
             ui.OnLButtonDownUI(MK_LBUTTON, POINT{x, y}, hWnd);
             ui.OnLButtonUpUI(0, POINT{x, y}, hWnd);
@@ -173,7 +174,7 @@ std::vector<RECT> MouseSession::ProbeRowHeads(HWND hWnd, int yFrom)
             // rectangle it touches vertically, else starts the next one.
             bool joined = false;
             for (auto& rc : heads)
-                if (y <= rc.bottom && x >= rc.left - 1 && x <= rc.right) {
+                if (y <= rc.bottom + 1 && x >= rc.left - 2 && x <= rc.right + 1) {
                     Grow(rc, x, y);
                     joined = true;
                     break;

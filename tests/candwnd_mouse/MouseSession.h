@@ -48,7 +48,8 @@ public:
 
     // The cells of the shown candidates, found by pressing and releasing the
     // left button over the window with the core not answering: (row, column)
-    // as WM_CAND_SELECT named them, each with its bounding rectangle.
+    // as WM_CAND_SELECT named them, each with the bounding rectangle of the
+    // probed points (every second pixel) that named it.
     std::map<std::pair<WPARAM, LPARAM>, RECT> ProbeCells(HWND hWnd, int yFrom = 0);
     // Row headers: visible row index (0 = topmost) -> rectangle, found the same
     // way (a press and a release there send nothing at all).
