@@ -10,24 +10,22 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "BenchCommon.h"
 #include "RefCore.h"
 
 namespace {
 
-LARGE_INTEGER g_freq;
+using bench::LibraryTexts;
+using bench::Now;
+using bench::Stats;
+using bench::Summarise;
+
 int64_t g_inCallbacks = 0;   // ticks spent in callbacks during the current key event
 int64_t g_keyTotal = 0;      // ticks of ProcessKey + ImeToAsciiEx during the current key event
 uint64_t g_callbackCount = 0;
 J_CallFucSlots g_core{};
 PFN_zemqkb_ProcessKey g_processKey = nullptr;
 PFN_zemqkb_ImeToAsciiEx g_imeToAscii = nullptr;
-
-int64_t Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
 
 // Times one callback into the core and forwards it.
 template <class F, class... A>
@@ -62,43 +60,11 @@ void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
     g_keyTotal += Now() - t0;
 }
 
-double Micro(int64_t ticks) { return 1e6 * static_cast<double>(ticks) / static_cast<double>(g_freq.QuadPart); }
-
-struct Stats {
-    double median, p99, mean;
-};
-
-Stats Summarise(std::vector<int64_t> v)
-{
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (int64_t x : v) sum += Micro(x);
-    return {Micro(v[v.size() / 2]), Micro(v[std::min(v.size() - 1, v.size() * 99 / 100)]), sum / v.size()};
-}
-
-// GBK texts of a full library: two or three Chinese characters and code letters.
-std::vector<std::string> LibraryTexts(int lib)
-{
-    static const char* const kChars[] = {"中", "国", "人", "民", "你", "好", "我", "们", "世", "界",
-                                         "时", "间", "天", "地", "山", "水", "风", "云", "日", "月"};
-    std::vector<std::string> out;
-    for (int i = 0; i < 60; ++i) {
-        std::string t = kChars[(i + lib) % 20];
-        t += kChars[(i * 7 + lib * 3) % 20];
-        if (i % 3 == 0) t += kChars[(i * 11 + lib) % 20];
-        t += "abcdefghij"[i % 10];
-        t += "klmnopqrst"[(i + lib) % 10];
-        out.push_back(t);
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
-    QueryPerformanceFrequency(&g_freq);
 
     char tmp[MAX_PATH] = {};
     GetTempPathA(sizeof(tmp), tmp);
@@ -133,7 +99,7 @@ int main(int argc, char** argv)
     // Every non-pinyin library answers every query with a full list; the
     // pinyin library answers from the fixture, topped up to whole pages.
     std::vector<std::vector<std::string>> libs;
-    for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k)));
+    for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k), true));
     core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
         const int k = core.NormalIndex(listIndex);
         if (k >= 0) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BenchCommon.h"
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
 #include "RefCore.h"
@@ -20,18 +21,15 @@
 
 namespace {
 
-LARGE_INTEGER g_freq;
+using bench::LibraryTexts;
+using bench::Now;
+using bench::Stats;
+using bench::Summarise;
+
 int64_t g_start = 0;       // when the current key event entered ProcessKey
 int64_t g_paint = 0;       // ticks inside OnPaintUI during the current event
 PFN_zemqkb_ProcessKey g_processKey = nullptr;
 PFN_OnPaintUI g_onPaint = nullptr;
-
-int64_t Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
 
 uint32_t TimedProcessKey(uint32_t vk, uint64_t data, const uint8_t* ks)
 {
@@ -47,35 +45,6 @@ int TimedOnPaint(HWND h)
     return r;
 }
 
-double Micro(int64_t ticks) { return 1e6 * double(ticks) / double(g_freq.QuadPart); }
-
-struct Stats {
-    double median, p99, mean;
-};
-
-Stats Summarise(std::vector<int64_t> v)
-{
-    if (v.empty()) return {0, 0, 0};
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (int64_t x : v) sum += Micro(x);
-    return {Micro(v[v.size() / 2]), Micro(v[std::min(v.size() - 1, v.size() * 99 / 100)]), sum / v.size()};
-}
-
-std::vector<std::string> LibraryTexts(int lib)
-{
-    static const char* const kChars[] = {"中", "国", "人", "民", "你", "好", "我", "们", "世", "界",
-                                         "时", "间", "天", "地", "山", "水", "风", "云", "日", "月"};
-    std::vector<std::string> out;
-    for (int i = 0; i < 60; ++i) {
-        std::string t = kChars[(i + lib) % 20];
-        t += kChars[(i * 7 + lib * 3) % 20];
-        if (i % 3 == 0) t += kChars[(i * 11 + lib) % 20];
-        out.push_back(t);
-    }
-    return out;
-}
-
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 }  // namespace
@@ -83,7 +52,6 @@ LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindo
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
-    QueryPerformanceFrequency(&g_freq);
 
     RefPlugin plugin;
     UiExports ui;
@@ -108,7 +76,7 @@ int main(int argc, char** argv)
     RefCore core(setup);
     core.logGetInfo = false;
     core.fillOnQuery = false;
-    for (size_t k = 0; k < core.NormalCount(); ++k) core.SetListCandidates(k, LibraryTexts(int(k)));
+    for (size_t k = 0; k < core.NormalCount(); ++k) core.SetListCandidates(k, LibraryTexts(int(k), false));
     core.Init(plugin);
     if (ui.LoadUI(dir.c_str(), 0, nullptr) != 1) {
         std::printf("LoadUI failed\n");
