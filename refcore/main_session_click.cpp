@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefSession.h"
 
 namespace {
@@ -42,21 +43,7 @@ LRESULT CALLBACK TapProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
 
 HWND FindCandidateWindow()
 {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            char cls[64] = {};
-            GetClassNameA(h, cls, sizeof(cls));
-            if (pid == GetCurrentProcessId() && lstrcmpA(cls, CoreWindow::kClassName) == 0 && IsWindowVisible(h)) {
-                *reinterpret_cast<HWND*>(lp) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return FirstOwnWindowOfClass(CoreWindow::kClassName, true);
 }
 
 // Where each candidate lies: a press and a release at every client point

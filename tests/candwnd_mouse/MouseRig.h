@@ -7,9 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "OwnWindows.h"
 
-// Windows of this process (never another test's) of a window class.
-std::vector<HWND> OwnWindowsOfClass(const char* className);
 // The search popups of this process, and the edit boxes inside one of them.
 std::vector<HWND> OwnSearchPopups();
 std::vector<HWND> ChildEdits(HWND popup);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefPlugin.h"
 #include "SkinFixtures.h"
 #include "test_support.h"
@@ -97,21 +98,7 @@ TEST_F(Library, UnloadsAndLoadsAgainWithAFreshWindowObject)
 
 HWND OwnPopup()
 {
-    struct Find { HWND found = nullptr; } f;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            char cls[64] = {};
-            GetClassNameA(h, cls, sizeof(cls));
-            if (pid == GetCurrentProcessId() && std::string(cls) == "ZEMQUIComp") {
-                reinterpret_cast<Find*>(lp)->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    return FirstOwnWindowOfClass("ZEMQUIComp");
 }
 
 TEST_F(Library, UnloadDestroysTheWindowObjectWithItsFonts)
