@@ -4,6 +4,7 @@
 // window exports, and the display record the core hands to SetPropertyUI.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
     POINT pos{-1, -1};
 
 private:
+    void ProbePoints(HWND hWnd, int yFrom, UINT downFlags,
+                     const std::function<void(LONG, LONG, const std::vector<CoreWindowMessage>&)>& onPoint);
+
     struct Entry {
         std::unique_ptr<CoreWindow> window;
         std::unique_ptr<MessageTap> tap;
