@@ -16,6 +16,7 @@
 #include "BenchCommon.h"
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefCore.h"
 #include "SkinFixtures.h"
 
@@ -44,8 +45,6 @@ int TimedOnPaint(HWND h)
     g_paint += Now() - t0;
     return r;
 }
-
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 }  // namespace
 
@@ -83,13 +82,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvBenchApp";
-    RegisterClassA(&wc);
-    HWND focus = CreateWindowExA(0, wc.lpszClassName, "app", WS_POPUP, 20, 20, 400, 300, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
+    HWND focus = CreatePlainWindow(20, 20, 400, 300);
     g_onPaint = ui.OnPaintUI;
     UiExports routed = ui;
     routed.OnPaintUI = &TimedOnPaint;

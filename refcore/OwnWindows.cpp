@@ -27,3 +27,14 @@ HWND FirstOwnWindowOfClass(const char* className, bool visibleOnly)
         if (!visibleOnly || IsWindowVisible(h)) return h;
     return nullptr;
 }
+
+HWND CreatePlainWindow(int x, int y, int cx, int cy, DWORD style, DWORD exStyle)
+{
+    static const char kClass[] = "TrvPlainWindow";
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    return CreateWindowExA(exStyle, kClass, "", style, x, y, cx, cy, nullptr, nullptr, wc.hInstance, nullptr);
+}

@@ -1,5 +1,6 @@
-// Top-level windows of this process only: tests run in parallel in one
-// prefix, so another test's windows must never be picked up.
+// Top-level windows of this process: finding them (tests run in parallel in
+// one prefix, so another test's windows must never be picked up) and making a
+// plain one.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -9,3 +10,7 @@
 std::vector<HWND> OwnWindowsOfClass(const char* className);
 // The first of them, or nullptr; with visibleOnly, the first visible one.
 HWND FirstOwnWindowOfClass(const char* className, bool visibleOnly = false);
+
+// A plain window (default procedure only), such as the application window
+// whose input is composed.
+HWND CreatePlainWindow(int x, int y, int cx, int cy, DWORD style = WS_POPUP, DWORD exStyle = 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefSession.h"
 #include "SessionSnapshot.h"
 #include "SkinFixtures.h"
@@ -14,11 +15,6 @@ namespace {
 const char kSkinIni[] =
     "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nHzFont=宋体\r\n"
     "EnFont=Times New Roman\r\nbEditShow=1\r\n";
-
-LRESULT CALLBACK FocusProc(HWND h, UINT m, WPARAM w, LPARAM l)
-{
-    return DefWindowProcA(h, m, w, l);
-}
 
 // What the core shows: nothing for a cleared input, else the engine's
 // display string (or the input itself before the engine sent one).
@@ -90,13 +86,7 @@ bool StepWindow(Session& s, const std::string&)
     const int loaded = show->ui.LoadUI(dir.c_str(), 0, nullptr);
     s.notes.push_back("LoadUI: " + std::to_string(loaded) + " (skin \"蓝色心情\" written into the session folder)");
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = FocusProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvSessionApp";
-    RegisterClassA(&wc);
-    show->focus = CreateWindowExA(0, wc.lpszClassName, "application", WS_POPUP, 200, 150, 500, 300, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    show->focus = CreatePlainWindow(200, 150, 500, 300);
     show->window = std::make_unique<CoreWindow>(show->ui);
     HWND h = show->window->Create(0, 0, 50, 30);
     if (!h)

@@ -6,6 +6,7 @@
 #include <string>
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefCore.h"
 #include "RefPlugin.h"
 #include "SessionSnapshot.h"
@@ -16,20 +17,9 @@ namespace {
 const COLORREF kFrameColor = RGB(80, 120, 200);  // the fixture's default skin
 const COLORREF kFirstItem = 15614;                // its "coFirstItem"
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
-{
-    return DefWindowProcA(h, m, w, l);
-}
-
 HWND MakeFocusWindow(int x, int y)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvDisplayFocus";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "app", WS_POPUP | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    return CreatePlainWindow(x, y, 400, 300, WS_POPUP | WS_VISIBLE);
 }
 
 RefCoreSetup CoreSetup()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include "OwnWindows.h"
 #include "SessionSnapshot.h"
 
 class Dib {
@@ -108,11 +109,5 @@ inline HBITMAP MakePicture(int w, int h, const std::function<COLORREF(int, int)>
 
 inline HWND MakePlainWindow(int w, int h, DWORD exStyle = 0)
 {
-    static const char kClass[] = "TrvPaintTestWnd";
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);
-    return ::CreateWindowExA(exStyle, kClass, "", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
+    return CreatePlainWindow(0, 0, w, h, WS_POPUP, exStyle);
 }
