@@ -12,6 +12,7 @@
 #include <vector>
 #include "BenchCommon.h"
 #include "RefCore.h"
+#include "RefInstall.h"
 
 namespace {
 
@@ -66,21 +67,12 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
 
-    char tmp[MAX_PATH] = {};
-    GetTempPathA(sizeof(tmp), tmp);
-    const std::string folder = std::string(tmp) + "trvbench" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string tab1 = folder + "tab1.txt", tab2 = folder + "tab2.txt";
-    auto write = [](const std::string& path, const char* text) {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD n = 0;
-        WriteFile(h, text, static_cast<DWORD>(strlen(text)), &n, nullptr);
-        CloseHandle(h);
-    };
-    write(tab1, "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n");
-    write(tab2, "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
-                "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
-                "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n");
+    RefInstallDir install("bench", false);
+    install.WriteFile("tab1.txt", "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n");
+    install.WriteFile("tab2.txt",
+                      "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
+                      "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
+                      "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n");
 
     RefPlugin plugin;
     if (!plugin.Loaded()) {
@@ -92,7 +84,7 @@ int main(int argc, char** argv)
     setup.pyList = 0;
     setup.pageSize = 9;
     setup.maxRows = 9;
-    setup.iniPath = folder + "list.ini";
+    setup.iniPath = install.IniPath();
     RefCore core(setup);
     core.logGetInfo = false;
 
@@ -204,10 +196,5 @@ int main(int argc, char** argv)
     table("every key event (us)", total, callbacks, engine);
     table("key presses (us)", pressTotal, pressCallbacks, pressEngine);
     table("key releases (us)", releaseTotal, releaseCallbacks, releaseEngine);
-
-    DeleteFileA(tab1.c_str());
-    DeleteFileA(tab2.c_str());
-    DeleteFileA(setup.iniPath.c_str());
-    RemoveDirectoryA(folder.c_str());
     return 0;
 }
