@@ -1,4 +1,5 @@
 #include "RefInstall.h"
+#include "RefFiles.h"
 #include <windows.h>
 #include <cstdio>
 
@@ -43,11 +44,7 @@ RefInstallDir::~RefInstallDir()
 
 bool RefInstallDir::WriteFile(const char* name, const std::string& bytes) const
 {
-    FILE* f = std::fopen(Path(name).c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteWholeFile(Path(name), bytes);
 }
 
 void RefInstallDir::WriteKeyFiles() const

@@ -1,6 +1,6 @@
 #include "SessionSnapshot.h"
+#include "RefFiles.h"
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -149,10 +149,5 @@ bool WritePng(const std::string& path, const WindowPicture& pic)
 {
     if (pic.w <= 0 || pic.h <= 0 || pic.px.size() != size_t(pic.w) * pic.h)
         return false;
-    const std::string bytes = EncodePng(pic);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteWholeFile(path, EncodePng(pic));
 }

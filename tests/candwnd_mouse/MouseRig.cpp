@@ -1,13 +1,7 @@
 #include "MouseRig.h"
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <map>
-
-namespace {
-const char kOpenedLog[] = "C:\\trvtools\\opened.log";
-}  // namespace
 
 std::vector<HWND> OwnSearchPopups()
 {
@@ -27,18 +21,6 @@ std::vector<HWND> ChildEdits(HWND popup)
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-std::vector<std::string> OpenedLines()
-{
-    std::vector<std::string> lines;
-    std::ifstream in(kOpenedLog, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 size_t CountOpened(const std::string& marker)

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "RefFiles.h"
 
 class ScratchDir {
 public:
@@ -32,12 +33,7 @@ public:
     std::string Write(const std::string& name, const std::string& content)
     {
         std::string f = File(name);
-        HANDLE h = CreateFileA(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        if (h != INVALID_HANDLE_VALUE) {
-            WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-            CloseHandle(h);
-        }
+        WriteWholeFile(f, content);
         return f;
     }
 

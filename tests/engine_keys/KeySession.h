@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "RefCore.h"
+#include "RefFiles.h"
 
 namespace keysession {
 
@@ -25,15 +26,6 @@ inline std::string Unique(const char* stem)
     return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
 }
 
-inline void WriteFileText(const std::string& path, const std::string& text)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    DWORD n = 0;
-    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-    CloseHandle(h);
-}
-
 // Left and right modifiers are named apart so that "Right Shift + Enter" can match.
 constexpr const char kTab1[] = "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n";
 constexpr const char kTab2[] =
@@ -46,8 +38,8 @@ public:
     ScratchFolder() : path_(TempFolder() + Unique("trvkeys") + "\\")
     {
         CreateDirectoryA(path_.c_str(), nullptr);
-        WriteFileText(path_ + "tab1.txt", kTab1);
-        WriteFileText(path_ + "tab2.txt", kTab2);
+        WriteWholeFile(path_ + "tab1.txt", kTab1);
+        WriteWholeFile(path_ + "tab2.txt", kTab2);
     }
     ~ScratchFolder()
     {
@@ -145,7 +137,7 @@ private:
     RefCoreSetup WithIni(RefCoreSetup setup, const std::string& hotkeys)
     {
         setup.iniPath = folder_.path() + "list.ini";
-        if (!hotkeys.empty()) WriteFileText(setup.iniPath, "[HOTKEY]\r\n" + hotkeys);
+        if (!hotkeys.empty()) WriteWholeFile(setup.iniPath, "[HOTKEY]\r\n" + hotkeys);
         return setup;
     }
 
@@ -190,21 +182,8 @@ inline std::vector<std::string> OpenedLines(const std::string& text, DWORD timeo
     const DWORD start = GetTickCount();
     for (;;) {
         found.clear();
-        HANDLE h = CreateFileA("C:\\trvtools\\opened.log", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            std::string content;
-            char buf[65536];
-            DWORD n = 0;
-            while (ReadFile(h, buf, sizeof(buf), &n, nullptr) && n) content.append(buf, n);
-            CloseHandle(h);
-            std::istringstream in(content);
-            std::string line;
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (line.find(text) != std::string::npos) found.push_back(line);
-            }
-        }
+        for (const std::string& line : ::OpenedLines())
+            if (line.find(text) != std::string::npos) found.push_back(line);
         if (!found.empty() || GetTickCount() - start > timeoutMs) return found;
         Sleep(50);
     }
