@@ -68,11 +68,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
 
     RefInstallDir install("bench", false);
-    install.WriteFile("tab1.txt", "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n");
-    install.WriteFile("tab2.txt",
-                      "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
-                      "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
-                      "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n");
+    install.WriteSplitKeyFiles();
 
     RefPlugin plugin;
     if (!plugin.Loaded()) {

@@ -9,6 +9,12 @@ extern const char kRefTab2Text[];
 const char* RefTab1Text() { return kRefTab1Text; }
 const char* RefTab2Text() { return kRefTab2Text; }
 
+const char kRefSplitTab1Text[] = "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n";
+const char kRefSplitTab2Text[] =
+    "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
+    "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
+    "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n";
+
 const RefHotKeyDefault kRefHotKeyDefaults[45] = {
     {"200000", "Ctrl + Shift + K"},
     {"200001", " "}, {"200002", " "}, {"200003", " "}, {"200004", " "}, {"200005", " "}, {"200006", " "},
@@ -51,6 +57,12 @@ void RefInstallDir::WriteKeyFiles() const
 {
     WriteFile("tab1.txt", RefTab1Text());
     WriteFile("tab2.txt", RefTab2Text());
+}
+
+void RefInstallDir::WriteSplitKeyFiles() const
+{
+    WriteFile("tab1.txt", kRefSplitTab1Text);
+    WriteFile("tab2.txt", kRefSplitTab2Text);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadHotKeySection(const std::string& iniPath)

@@ -10,6 +10,7 @@
 #include <vector>
 #include "RefCore.h"
 #include "RefFiles.h"
+#include "RefInstall.h"
 
 namespace keysession {
 
@@ -25,32 +26,6 @@ inline std::string Unique(const char* stem)
     static int counter = 0;
     return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
 }
-
-// Left and right modifiers are named apart so that "Right Shift + Enter" can match.
-constexpr const char kTab1[] = "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n";
-constexpr const char kTab2[] =
-    "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
-    "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
-    "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n";
-
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(TempFolder() + Unique("trvkeys") + "\\")
-    {
-        CreateDirectoryA(path_.c_str(), nullptr);
-        WriteWholeFile(path_ + "tab1.txt", kTab1);
-        WriteWholeFile(path_ + "tab2.txt", kTab2);
-    }
-    ~ScratchFolder()
-    {
-        for (const char* f : {"tab1.txt", "tab2.txt", "list.ini"}) DeleteFileA((path_ + f).c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A private copy of the library, deleted after it is freed.
 class PluginCopy {
@@ -130,18 +105,20 @@ public:
     std::vector<std::string> Commits() const { return core.commits; }
     size_t Queries() const { return core.Calls(CoreSlot::QueryList).size(); }
 
-    std::string folder() const { return folder_.path(); }
+    std::string folder() const { return folder_.Folder(); }
 
 private:
-    // Runs before the core is built: folder_ already exists.
+    // Runs before the core is built: folder_ already exists. Left and right
+    // modifiers are named apart so that "Right Shift + Enter" can match.
     RefCoreSetup WithIni(RefCoreSetup setup, const std::string& hotkeys)
     {
-        setup.iniPath = folder_.path() + "list.ini";
-        if (!hotkeys.empty()) WriteWholeFile(setup.iniPath, "[HOTKEY]\r\n" + hotkeys);
+        folder_.WriteSplitKeyFiles();
+        setup.iniPath = folder_.IniPath();
+        if (!hotkeys.empty()) folder_.WriteFile("list.ini", "[HOTKEY]\r\n" + hotkeys);
         return setup;
     }
 
-    ScratchFolder folder_;
+    RefInstallDir folder_{"keys", false};
     PluginCopy copy_;
 
 public:
