@@ -17,9 +17,7 @@ class Library : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = skinfix::MakeInstallDir(std::string("dll_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        skinfix::WriteStandardInstall(dir);
+        dir = StandardInstallForTest("dll_");
         Reload();
     }
     void TearDown() override
