@@ -48,4 +48,15 @@ std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters)
     return out;
 }
 
+RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath)
+{
+    RefCoreSetup setup;
+    setup.listCount = 9;
+    setup.pyList = pyList;
+    setup.pageSize = 9;
+    setup.maxRows = 9;
+    setup.iniPath = iniPath;
+    return setup;
+}
+
 }  // namespace bench

@@ -75,13 +75,7 @@ int main(int argc, char** argv)
         std::printf("Trivasel.dll not found\n");
         return 1;
     }
-    RefCoreSetup setup;
-    setup.listCount = 9;
-    setup.pyList = 0;
-    setup.pageSize = 9;
-    setup.maxRows = 9;
-    setup.iniPath = install.IniPath();
-    RefCore core(setup);
+    RefCore core(bench::NineLibraries(0, install.IniPath()));
     core.logGetInfo = false;
 
     // Every non-pinyin library answers every query with a full list; the

@@ -65,13 +65,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 9; ++i) zemq += "LibName" + std::to_string(i) + "=词库" + std::to_string(i + 1) + "\r\n";
     skinfix::WriteTextFile(dir + "zemq.bin", zemq);
 
-    RefCoreSetup setup;
-    setup.listCount = 9;
-    setup.pyList = NO_PINYIN_LIST;
-    setup.pageSize = 9;
-    setup.maxRows = 9;
+    RefCoreSetup setup = bench::NineLibraries(NO_PINYIN_LIST, dir + "list.ini");
     setup.codeMode = 0;
-    setup.iniPath = dir + "list.ini";
     RefCore core(setup);
     core.logGetInfo = false;
     core.fillOnQuery = false;
