@@ -38,6 +38,14 @@ inline bool EndsInLoneLead(const char* s, size_t n)
     return false;
 }
 
+// pos starts a character of s (or is its end), by the engine's rule.
+inline bool IsBoundary(const std::string& s, size_t pos)
+{
+    size_t i = 0;
+    while (i < pos && i < s.size()) i += static_cast<unsigned char>(s[i]) >= 0x80 && i + 1 < s.size() ? 2 : 1;
+    return i == pos;
+}
+
 // Whole GBK characters only: a lead 0x81-0xFE and a trail 0x40-0xFE other than 0x7F.
 inline bool WellFormedGbk(const char* s, size_t n)
 {
@@ -185,6 +193,8 @@ private:
             if (core && size > core->Input().size())
                 Fail("caret set to " + std::to_string(size) + " past the input's length " +
                      std::to_string(core->Input().size()));
+            else if (core && !IsBoundary(core->Input(), size))
+                Fail("caret set to " + std::to_string(size) + " inside a character of " + Hex(core->Input()));
         } else if (category == KBI_CAND && id == KBI_CAND_ADD) {
             CheckText("candidate", text, false);
             const uint32_t pos = size & 0xFFFF;

@@ -164,3 +164,62 @@ TEST(SetUp, LaterRecordWithFewerLibrariesIsNotReadPastItsEnd)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Double-byte characters in the core's input (a core may put them there):
+// carets, the converted part and the display never split one.
+// ---------------------------------------------------------------------------
+
+std::vector<uint32_t> CaretsSet(const RefCore& core)
+{
+    std::vector<uint32_t> out;
+    for (const CoreCall& c : core.log)
+        if (c.IsSet(KBI_COMP, KBI_COMP_SETCARET)) out.push_back(c.size);
+    return out;
+}
+
+TEST(GbkInput, CaretMovesByWholeCharacters)
+{
+    KeySession s;
+    s.core.SetInput("中ā你");   // three characters, six bytes
+    s.plugin().ResetKBInfo(0);
+    s.core.ClearLog();
+    s.Keys("Left Left Right Right Right");
+    EXPECT_EQ(CaretsSet(s.core), std::vector<uint32_t>({4, 2, 4, 6}));
+
+    // A caret the core left inside a character counts as standing before it.
+    s.core.SetCaretUnchecked(3);
+    s.core.ClearLog();
+    s.Keys("Right");
+    s.core.SetCaretUnchecked(5);
+    s.Keys("Left");
+    EXPECT_EQ(CaretsSet(s.core), std::vector<uint32_t>({4, 2}));
+}
+
+TEST(GbkInput, CandidateThatStopsAtACharacterConsumesAllOfIt)
+{
+    KeySession s;
+    s.core.fillOnQuery = false;
+    RefPyAnswer a = PinyinOf({"你中"});
+    a.pinyin[0][0] = "A-C-";   // ni zhong
+    s.core.SetPyCandidates(a);
+    s.core.SetInput("ni中");
+    s.plugin().ResetKBInfo(0);
+    s.core.ClearLog();
+    s.core.ClearResults();
+    s.plugin().SelectCandClause(1, LIST_CURRENT);
+    // The walk stops at 中 and counts it whole: nothing is left to convert.
+    EXPECT_EQ(s.Commits(), std::vector<std::string>({"你中"}));
+    EXPECT_EQ(s.Queries(), 0u);
+}
+
+TEST(GbkInput, DisplayRestStartsOnACharacter)
+{
+    KeySession s;
+    s.core.fillOnQuery = false;
+    s.core.SetPyCandidates(PinyinOf({"你"}));   // pinyin "ni" for an input of "n", then a character
+    s.core.SetInput("n中");
+    s.Keys("t:a");
+    EXPECT_EQ(soak::Hex(s.core.display), soak::Hex("ni a"));
+    EXPECT_LE(s.core.displayCaret, s.core.display.size());
+}

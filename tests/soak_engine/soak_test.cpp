@@ -619,13 +619,17 @@ private:
             J_KbConfig cfg = c.Config();
             cfg.nPageSize = static_cast<uint16_t>(rng_.Chance(10) ? 0 : 1 + rng_.Below(10));
             cfg.bResetHotKeys = rng_.Chance(30) ? 1 : 0;
-            if (rng_.Chance(20)) cfg.nListCount = rng_.Below(8);
+            // Other counts and pinyin positions, but a record true to its own
+            // array: no more candidate sequences than pListData holds.
+            if (rng_.Chance(20)) cfg.nListCount = rng_.Below(c.listCount + 1);
             if (rng_.Chance(20)) cfg.nPyList = rng_.Below(8);
+            while (cfg.nListCount - (cfg.nPyList < cfg.nListCount ? 1u : 0u) > c.NormalCount()) --cfg.nListCount;
             const uint32_t cfgSize = rng_.Chance(80) ? sizeof(cfg) : rng_.Below(sizeof(cfg) + 40);
             const uint32_t cbSize = rng_.Chance(90) ? sizeof(J_CallFucSlots) : 8 * rng_.Below(7);
             soak::Watch& w = soak::Watch::Get();
             w.LaterInit(cfg, cfgSize);
-            Say("set-up again, page size " + std::to_string(cfg.nPageSize) + " record size " +
+            Say("set-up again, " + std::to_string(cfg.nListCount) + " lists, pinyin at " + std::to_string(cfg.nPyList) +
+                ", page size " + std::to_string(cfg.nPageSize) + " record size " +
                 std::to_string(cfgSize) + " callbacks " + std::to_string(cbSize));
             c.Init(*plugin_, cfg, cfgSize, w.Slots(c.Callbacks()), cbSize);
             break;
