@@ -1,5 +1,8 @@
 // Skin bitmaps, corner masks, window shape and the colour-keyed copy.
 #include "CandidateWindow.h"
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 // The masks are placed on the window with the fixed frame cell size.
@@ -39,6 +42,34 @@ BOOL CCandidateWindow::LoadSkinBitmaps()
     return TRUE;
 }
 
+namespace {
+// Rows of the frame read per GetDIBits call: bounds the pixel buffer for a
+// picture of any height.
+constexpr int kScanBandPixels = 1 << 20;
+
+// Adds the rectangles to rgn (rectangles in y, then x order).
+void AddRects(HRGN rgn, const std::vector<RECT>& rects)
+{
+    if (rects.empty()) return;
+    std::vector<char> buf(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    RGNDATA* data = reinterpret_cast<RGNDATA*>(buf.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(rects.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+    RECT bound = rects.front();
+    for (const RECT& r : rects) {
+        if (r.left < bound.left) bound.left = r.left;
+        if (r.right > bound.right) bound.right = r.right;
+        if (r.bottom > bound.bottom) bound.bottom = r.bottom;
+    }
+    data->rdh.rcBound = bound;
+    std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    ScopedRgn part(::ExtCreateRegion(nullptr, static_cast<DWORD>(buf.size()), data));
+    if (part) ::CombineRgn(rgn, rgn, part, RGN_OR);
+}
+}  // namespace
+
 void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight,
                                           HRGN* phBottomRight, HBITMAP hFrame)
 {
@@ -52,19 +83,48 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     BITMAP bm{};
     if (!hFrame || !::GetObjectA(hFrame, sizeof(bm), &bm)) return;
     const int W = bm.bmWidth, H = bm.bmHeight;
+    const int q = W / 4;
+    if (q <= 0 || H <= 0) return;
 
+    // The pixels are read a band of rows at a time and the magenta runs of
+    // each row become one rectangle each: a picture of any size (a damaged or
+    // compressed file may claim millions of pixels) is scanned in linear time,
+    // with the same masks as a pixel-by-pixel test.
     ScopedMemDC dc(nullptr);
     if (!dc) return;
-    {
-        ScopedSelectObject sel(dc, hFrame);
-        const int q = W / 4;
-        for (int k = 0; k < 4; ++k)
-            for (int x = k * q; x < (k + 1) * q; ++x)
-                for (int y = 0; y < H; ++y)
-                    if (::GetPixel(dc, x, y) == SKIN_TRANSPARENT) {
-                        ScopedRgn px(::CreateRectRgn(x, y, x + 1, y + 1));
-                        ::CombineRgn(*masks[k], *masks[k], px, RGN_OR);
+    const int scanW = 4 * q;
+    const int bandRows = scanW >= kScanBandPixels ? 1 : kScanBandPixels / scanW;
+    std::vector<uint32_t> px;
+    std::vector<RECT> rects[4];
+    for (int top = 0; top < H; top += bandRows) {
+        const int rows = H - top < bandRows ? H - top : bandRows;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = W;
+        bi.bmiHeader.biHeight = H;   // bottom-up: scan line 0 is the picture's last row
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        px.assign(size_t(W) * rows, 0);
+        if (::GetDIBits(dc, hFrame, static_cast<UINT>(H - top - rows), static_cast<UINT>(rows), px.data(), &bi,
+                        DIB_RGB_COLORS) != rows)
+            return;
+        for (auto& r : rects) r.clear();
+        for (int y = 0; y < rows; ++y) {
+            const uint32_t* line = px.data() + size_t(rows - 1 - y) * W;
+            for (int k = 0; k < 4; ++k) {
+                for (int x = k * q; x < (k + 1) * q;) {
+                    if ((line[x] & 0xFFFFFF) != 0xFF00FF) {   // 0x00RRGGBB: magenta reads the same
+                        ++x;
+                        continue;
                     }
+                    const int start = x;
+                    while (x < (k + 1) * q && (line[x] & 0xFFFFFF) == 0xFF00FF) ++x;
+                    rects[k].push_back(RECT{start, top + y, x, top + y + 1});
+                }
+            }
+        }
+        for (int k = 0; k < 4; ++k) AddRects(*masks[k], rects[k]);
     }
     const int e = W / 8;
     ::OffsetRgn(*phTopRight, -2 * e, 0);
@@ -118,8 +178,20 @@ void CCandidateWindow::DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xSt
     ::SetMapMode(src, ::GetMapMode(hdc));
     POINT size{bm.bmWidth, bm.bmHeight};
     ::DPtoLP(src, &size, 1);
-    const int w = size.x, h = size.y;
-    if (w <= 0 || h <= 0) return;
+    if (size.x <= 0 || size.y <= 0) return;
+
+    // Only the part of the picture that lands inside the target's clip box is
+    // composed: the result is the same, and an icon of absurd size costs no
+    // more than the target it is drawn on.
+    RECT pic{xStart, yStart, xStart + size.x, yStart + size.y};
+    RECT clip{};
+    const int clipKind = ::GetClipBox(hdc, &clip);
+    if (clipKind == NULLREGION) return;
+    RECT part = pic;
+    if (clipKind != ERROR && !::IntersectRect(&part, &pic, &clip)) return;
+    const int sx = part.left - pic.left, sy = part.top - pic.top;
+    const int x = part.left, y = part.top;
+    const int w = part.right - part.left, h = part.bottom - part.top;
 
     ScopedMemDC back(hdc), obj(hdc), mem(hdc), save(hdc);
     ScopedBitmap bmBack(::CreateBitmap(w, h, 1, 1, nullptr));   // inverse mask
@@ -130,17 +202,17 @@ void CCandidateWindow::DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xSt
     ScopedSelectObject selBack(back, bmBack), selObj(obj, bmObj), selMem(mem, bmMem), selSave(save, bmSave);
     ::SetMapMode(mem, ::GetMapMode(hdc));
 
-    ::BitBlt(save, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    ::BitBlt(save, 0, 0, w, h, src, sx, sy, SRCCOPY);
 
     COLORREF oldBk = ::SetBkColor(src, cTransparentColor);
-    ::BitBlt(obj, 0, 0, w, h, src, 0, 0, SRCCOPY);      // transparent pixels become white
+    ::BitBlt(obj, 0, 0, w, h, src, sx, sy, SRCCOPY);      // transparent pixels become white
     ::SetBkColor(src, oldBk);
 
     ::BitBlt(back, 0, 0, w, h, obj, 0, 0, NOTSRCCOPY);
-    ::BitBlt(mem, 0, 0, w, h, hdc, xStart, yStart, SRCCOPY);
+    ::BitBlt(mem, 0, 0, w, h, hdc, x, y, SRCCOPY);
     ::BitBlt(mem, 0, 0, w, h, obj, 0, 0, SRCAND);
-    ::BitBlt(src, 0, 0, w, h, back, 0, 0, SRCAND);
-    ::BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCPAINT);
-    ::BitBlt(hdc, xStart, yStart, w, h, mem, 0, 0, SRCCOPY);
-    ::BitBlt(src, 0, 0, w, h, save, 0, 0, SRCCOPY);
+    ::BitBlt(src, sx, sy, w, h, back, 0, 0, SRCAND);
+    ::BitBlt(mem, 0, 0, w, h, src, sx, sy, SRCPAINT);
+    ::BitBlt(hdc, x, y, w, h, mem, 0, 0, SRCCOPY);
+    ::BitBlt(src, sx, sy, w, h, save, 0, 0, SRCCOPY);
 }

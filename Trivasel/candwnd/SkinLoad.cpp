@@ -3,6 +3,7 @@
 #include "CandidateWindow.h"
 #include <cstdlib>
 #include <cstring>
+#include "GbkText.h"
 
 namespace {
 const char kGlobal[] = "GloBal";
@@ -11,11 +12,50 @@ const char kGlobal[] = "GloBal";
 // what the 8-bit row field of a hit value can tell apart.
 constexpr int kMaxWordLibCount = 256;
 constexpr size_t kHzFontMax = 29;
+// Font heights and layout distances are pixels that the layout adds up for
+// every candidate of every row: a damaged file's 2^31 would overflow the
+// window's size. Heights keep their sign (the platform's rule for negative
+// heights); a distance below 0 is no gap at all.
+constexpr int kMaxFontHeight = 256;
+constexpr int kMaxDistance = 256;
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// A skin name is the name of one folder under "skin\": a name that holds a
+// path separator or a drive colon, or that is only dots (and blanks), would
+// lead the skin folder out of "skin\". Trail bytes of double-byte characters
+// (0x5C among them) are no separators; a name cut inside a character is no
+// folder name either. The empty name (the "skin\" folder itself) is allowed.
+bool IsSkinFolderName(const CString& name)
+{
+    const char* s = name.c_str();
+    const size_t len = name.size();
+    bool onlyDots = true;
+    for (size_t i = 0; i < len;) {
+        const size_t n = GbkCharLen(s, len, i);
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (n == 1) {
+            if (c >= 0x80) return false;  // a lead byte without its trail byte
+            if (c == '\\' || c == '/' || c == ':') return false;
+            if (c != '.' && c != ' ') onlyDots = false;
+        } else {
+            onlyDots = false;
+        }
+        i += n;
+    }
+    return len == 0 || !onlyDots;
+}
 
 bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The profile functions name their files within MAX_PATH; given a longer
+// path they may make up a name of their own (a stray file in the current
+// folder). Such a settings file counts as missing and is never written.
+bool ProfilePathUsable(const CString& file) { return file.size() < MAX_PATH; }
+
 CString ReadText(const char* section, const char* key, const char* def, const CString& file)
 {
+    if (!ProfilePathUsable(file)) return CString(def);
     char buf[260] = {};
     GetPrivateProfileStringA(section, key, def, buf, sizeof(buf), file.c_str());
     return CString(buf);
@@ -23,6 +63,7 @@ CString ReadText(const char* section, const char* key, const char* def, const CS
 
 int ReadInt(const char* section, const char* key, int def, const CString& file)
 {
+    if (!ProfilePathUsable(file)) return def;
     return static_cast<int>(GetPrivateProfileIntA(section, key, def, file.c_str()));
 }
 
@@ -44,7 +85,7 @@ int CCandidateWindow::LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* /*
     m_strSkinName = ReadText(kGlobal, g_strSkinKeys[SK_SKINNAME].c_str(), g_strSkinDefaults[SK_SKINNAME].c_str(),
                              skinIni);
     m_strSkinDir = m_strInstallDir + "skin\\" + m_strSkinName;
-    if (!PathExists(m_strSkinDir)) {
+    if (!IsSkinFolderName(m_strSkinName) || !PathExists(m_strSkinDir)) {
         m_strSkinName = g_strSkinDefaults[SK_SKINNAME];
         m_strSkinDir = m_strInstallDir + "skin\\" + m_strSkinName;
     }
@@ -71,6 +112,7 @@ void CCandidateWindow::WriteGlobalDefaults(CString strInstallDir)
 {
     if (strInstallDir.empty()) return;
     const CString skinIni = strInstallDir + "skin.ini";
+    if (!ProfilePathUsable(skinIni)) return;
     for (int i = 0; i < SKIN_KEY_COUNT; ++i) {
         if (i == SK_EDITSHOW) continue;  // the user's choice of search boxes survives a reset
         WritePrivateProfileStringA(kGlobal, g_strSkinKeys[i].c_str(), g_strSkinDefaults[i].c_str(), skinIni.c_str());
@@ -86,12 +128,15 @@ void CCandidateWindow::ReadSkinSettings(CString strSkinDir)
     m_bHorizontal = ReadText(kGlobal, g_strSkinKeys[SK_HORIZON].c_str(), g_strSkinDefaults[SK_HORIZON].c_str(),
                              skinIni) == "竖列显示" ? 0 : 1;
 
-    m_nFontSize = ReadInt(kGlobal, g_strSkinKeys[SK_FONTSIZE].c_str(), DefaultInt(SK_FONTSIZE), skinIni);
+    m_nFontSize = Clamp(ReadInt(kGlobal, g_strSkinKeys[SK_FONTSIZE].c_str(), DefaultInt(SK_FONTSIZE), skinIni),
+                        -kMaxFontHeight, kMaxFontHeight);
     m_strHzFont = ReadText(kGlobal, g_strSkinKeys[SK_HZFONT].c_str(), g_strSkinDefaults[SK_HZFONT].c_str(), skinIni);
-    if (m_strHzFont.size() > kHzFontMax) m_strHzFont.resize(kHzFontMax);
+    // Cut at a character boundary: half a character is no face name.
+    if (m_strHzFont.size() > kHzFontMax)
+        m_strHzFont.resize(GbkCutLength(m_strHzFont.data(), m_strHzFont.size(), kHzFontMax));
     m_strEnFont = ReadText(kGlobal, g_strSkinKeys[SK_ENFONT].c_str(), g_strSkinDefaults[SK_ENFONT].c_str(), skinIni);
 
-    m_nTipSize = ReadInt(kGlobal, "TipSize", 12, propIni);
+    m_nTipSize = Clamp(ReadInt(kGlobal, "TipSize", 12, propIni), -kMaxFontHeight, kMaxFontHeight);
     m_strWndPicturePath = strSkinDir + "\\zemq_wb.bmp";
 
     m_nLeft = ReadInt("BACKGROUND", "nLeft", 0, propIni);
@@ -100,10 +145,10 @@ void CCandidateWindow::ReadSkinSettings(CString strSkinDir)
     m_nBottom = ReadInt("BACKGROUND", "nBottom", 0, propIni);
     m_nDrawMethod = ReadInt("BACKGROUND", "nDrawMethod", 0, propIni);
 
-    m_nPYHeight = ReadInt("Distance", "nPYHeight", 3, propIni);
-    m_nPYleftDistance = ReadInt("Distance", "nPYleftDistance", 10, propIni);
-    m_nHZleftDistance = ReadInt("Distance", "nHZleftDistance", 10, propIni);
-    m_nDivLine = ReadInt("Distance", "nDivLine", 3, propIni);
+    m_nPYHeight = Clamp(ReadInt("Distance", "nPYHeight", 3, propIni), 0, kMaxDistance);
+    m_nPYleftDistance = Clamp(ReadInt("Distance", "nPYleftDistance", 10, propIni), 0, kMaxDistance);
+    m_nHZleftDistance = Clamp(ReadInt("Distance", "nHZleftDistance", 10, propIni), 0, kMaxDistance);
+    m_nDivLine = Clamp(ReadInt("Distance", "nDivLine", 3, propIni), 0, kMaxDistance);
 
     int count = ReadInt("ZEMQ", "WordLibCount", 0, wordLibs);
     if (count < 0) count = 0;

@@ -36,8 +36,17 @@ const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
 namespace {
 
 const char kSection[] = "HOTKEY";
+
+// The profile functions name their files within MAX_PATH; given a longer path
+// they may make up a name of their own. Such an INI file counts as missing:
+// the built-in hotkeys, and nothing written.
+bool ProfilePathUsable(const char* iniPath)
+{
+    return iniPath && *iniPath && BoundedStrLen(iniPath, MAX_PATH) < MAX_PATH;
+}
 constexpr size_t kMaxWord = 259;        // names, comments and values
 constexpr DWORD kMaxKeyFile = 1 << 20;  // key files are a few kilobytes
+constexpr size_t kMaxValueRead = 4096;
 
 bool ReadWholeFile(const std::string& path, std::string& out)
 {
@@ -53,22 +62,23 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     return true;
 }
 
-// Splits content into lines (LF or CR LF), each into words separated by blanks
-// and TABs, and hands each line's words to take.
+// Splits content into lines (LF, CR LF, or a lone CR as old editors write),
+// each into words separated by blanks and TABs, and hands each line's words
+// to take. Trail bytes of GBK characters are never one of these bytes.
 template <class Take>
 void ForEachLineWords(const std::string& content, Take take)
 {
     std::vector<std::string> words;
     size_t pos = 0;
     while (pos < content.size()) {
-        size_t end = content.find('\n', pos);
+        size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = content.size();
         words.clear();
         size_t i = pos;
         while (i < end) {
-            while (i < end && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r')) ++i;
+            while (i < end && (content[i] == ' ' || content[i] == '\t')) ++i;
             size_t start = i;
-            while (i < end && content[i] != ' ' && content[i] != '\t' && content[i] != '\r') ++i;
+            while (i < end && content[i] != ' ' && content[i] != '\t') ++i;
             if (i > start) words.emplace_back(content, start, i - start);
         }
         if (!words.empty()) take(words);
@@ -76,14 +86,15 @@ void ForEachLineWords(const std::string& content, Take take)
     }
 }
 
-// A decimal integer (optional sign), saturated to the i32 range.
+// A decimal integer (optional sign), saturated to the i32 range; the whole
+// word must be the number (a NUL byte inside it is not the word's end).
 bool ParseCode(const std::string& word, int32_t& value)
 {
     const char* s = word.c_str();
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s, &end, 10);
-    if (end == s || *end != '\0') return false;
+    if (end == s || end != s + word.size()) return false;
     if (errno == ERANGE || v > INT32_MAX) v = v < 0 ? INT32_MIN : INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
     value = static_cast<int32_t>(v);
@@ -138,15 +149,24 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
     vecIds.clear();
     vecKeyLists.clear();
     // Without a file name the profile functions would use WIN.INI.
-    if (useDefaults || !iniPath || !*iniPath) {
+    if (useDefaults || !ProfilePathUsable(iniPath)) {
         LoadDefaultHotKeys();
     } else {
-        char value[kMaxWord + 1];
+        // Read more than a value may hold, so that a longer one is seen to be
+        // longer: it keeps its whole alternatives within the first 259 bytes,
+        // never a cut-off piece ("Shift" of "Shift + 1" would be a hotkey).
+        std::vector<char> value(kMaxValueRead);
         for (const HotKeyDefault& d : kHotKeyDefaults) {
-            GetPrivateProfileStringA(kSection, d.id, d.text, value, sizeof(value), iniPath);
-            value[sizeof(value) - 1] = '\0';
+            DWORD n = GetPrivateProfileStringA(kSection, d.id, d.text, value.data(),
+                                               static_cast<DWORD>(value.size()), iniPath);
+            if (n >= value.size()) n = static_cast<DWORD>(value.size() - 1);
+            std::string text(value.data(), BoundedStrLen(value.data(), n));
+            if (text.size() > kMaxWord) {
+                const size_t tab = text.rfind('\t', kMaxWord);
+                text.resize(tab == std::string::npos ? 0 : tab);
+            }
             std::vector<std::string> alternatives;
-            SplitString(value, '\t', alternatives);
+            SplitString(text, '\t', alternatives);
             vecIds.emplace_back(d.id);
             vecKeyLists.push_back(std::move(alternatives));
         }
@@ -156,7 +176,7 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
 
 void J_HotKeyTable::SaveHotKeys(const char* iniPath)
 {
-    if (!iniPath || !*iniPath) return;
+    if (!ProfilePathUsable(iniPath)) return;
     const size_t n = vecIds.size() < vecKeyLists.size() ? vecIds.size() : vecKeyLists.size();
     for (size_t i = 0; i < n; ++i)
         WritePrivateProfileStringA(kSection, vecIds[i].c_str(), JoinStrings(vecKeyLists[i], "\t").c_str(), iniPath);
