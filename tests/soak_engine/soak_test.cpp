@@ -24,6 +24,7 @@
 #include "KeySession.h"
 #include "RefCore.h"
 #include "SoakWatch.h"
+#include "RefInstall.h"
 
 namespace {
 
@@ -683,7 +684,12 @@ private:
 
     Rng rng_;
     uint32_t seed_, steps_;
-    keysession::ScratchFolder folder_;
+    // Key-name files that name the left and right modifiers apart.
+    struct SplitKeyFolder : RefInstallDir {
+        SplitKeyFolder() : RefInstallDir("soak", false) { WriteSplitKeyFiles(); }
+        const std::string& path() const { return Folder(); }
+    };
+    SplitKeyFolder folder_;
     std::unique_ptr<RefPlugin> plugin_;
     std::unique_ptr<RefKeyboard> kb_;
     std::vector<std::unique_ptr<RefCore>> cores_;
