@@ -27,17 +27,6 @@ inline std::string Unique(const char* stem)
     return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
 }
 
-// A per-process scratch folder with "tab1.txt" and "tab2.txt" in it; left and
-// right modifiers are named apart so that "Right Shift + Enter" can match.
-class ScratchFolder {
-public:
-    ScratchFolder() : dir_("keys", false) { dir_.WriteSplitKeyFiles(); }
-    const std::string& path() const { return dir_.Folder(); }
-
-private:
-    RefInstallDir dir_;
-};
-
 // A private copy of the library, deleted after it is freed.
 class PluginCopy {
 public:
@@ -116,18 +105,20 @@ public:
     std::vector<std::string> Commits() const { return core.commits; }
     size_t Queries() const { return core.Calls(CoreSlot::QueryList).size(); }
 
-    std::string folder() const { return folder_.path(); }
+    std::string folder() const { return folder_.Folder(); }
 
 private:
-    // Runs before the core is built: folder_ already exists.
+    // Runs before the core is built: folder_ already exists. Left and right
+    // modifiers are named apart so that "Right Shift + Enter" can match.
     RefCoreSetup WithIni(RefCoreSetup setup, const std::string& hotkeys)
     {
-        setup.iniPath = folder_.path() + "list.ini";
-        if (!hotkeys.empty()) WriteWholeFile(setup.iniPath, "[HOTKEY]\r\n" + hotkeys);
+        folder_.WriteSplitKeyFiles();
+        setup.iniPath = folder_.IniPath();
+        if (!hotkeys.empty()) folder_.WriteFile("list.ini", "[HOTKEY]\r\n" + hotkeys);
         return setup;
     }
 
-    ScratchFolder folder_;
+    RefInstallDir folder_{"keys", false};
     PluginCopy copy_;
 
 public:
