@@ -1,47 +1,31 @@
 #include "KbEngine.h"
-#include "afxmodule.h"
-
-// Nothing may leave an export as an exception: the core is not C++ of ours.
-#define TRV_EXPORT_BODY(body) \
-    try {                     \
-        body;                 \
-    } catch (...) {           \
-    }
+#include "ExportGuard.h"
 
 extern "C" {
 
 void zemqkb_InitCallFuc(const J_KbConfig* cfg, uint32_t cfgSize,
                                               const J_CallFucSlots* callbacks, uint32_t callbacksSize)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    TRV_EXPORT_BODY(g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize));
+    GuardExport([&] { g_kbEngine.InitCallFuc(cfg, cfgSize, callbacks, callbacksSize); });
 }
 
 uint32_t zemqkb_ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        return g_kbEngine.ProcessKey(vKey, lKeyData, keyState);
-    } catch (...) {
-        return 0;
-    }
+    return GuardExport(uint32_t(0), [&] { return g_kbEngine.ProcessKey(vKey, lKeyData, keyState); });
 }
 
 void zemqkb_ImeToAsciiEx(uint32_t keyWord, uint32_t scanCode, const uint8_t* keyState)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    TRV_EXPORT_BODY(g_kbEngine.ImeToAsciiEx(keyWord, scanCode, keyState));
+    GuardExport([&] { g_kbEngine.ImeToAsciiEx(keyWord, scanCode, keyState); });
 }
 
 void zemqkb_SelectCandClause(uint32_t number, uint32_t listId)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    TRV_EXPORT_BODY(g_kbEngine.SelectCandClause(number, listId));
+    GuardExport([&] { g_kbEngine.SelectCandClause(number, listId); });
 }
 void zemqkb_ResetKBInfo(uint32_t full)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    TRV_EXPORT_BODY(g_kbEngine.ResetKBInfo(full));
+    GuardExport([&] { g_kbEngine.ResetKBInfo(full); });
 }
 
 }

@@ -10,24 +10,23 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "BenchCommon.h"
 #include "RefCore.h"
+#include "RefInstall.h"
 
 namespace {
 
-LARGE_INTEGER g_freq;
+using bench::LibraryTexts;
+using bench::Now;
+using bench::Stats;
+using bench::Summarise;
+
 int64_t g_inCallbacks = 0;   // ticks spent in callbacks during the current key event
 int64_t g_keyTotal = 0;      // ticks of ProcessKey + ImeToAsciiEx during the current key event
 uint64_t g_callbackCount = 0;
 J_CallFucSlots g_core{};
 PFN_zemqkb_ProcessKey g_processKey = nullptr;
 PFN_zemqkb_ImeToAsciiEx g_imeToAscii = nullptr;
-
-int64_t Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
 
 // Times one callback into the core and forwards it.
 template <class F, class... A>
@@ -62,78 +61,27 @@ void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
     g_keyTotal += Now() - t0;
 }
 
-double Micro(int64_t ticks) { return 1e6 * static_cast<double>(ticks) / static_cast<double>(g_freq.QuadPart); }
-
-struct Stats {
-    double median, p99, mean;
-};
-
-Stats Summarise(std::vector<int64_t> v)
-{
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (int64_t x : v) sum += Micro(x);
-    return {Micro(v[v.size() / 2]), Micro(v[std::min(v.size() - 1, v.size() * 99 / 100)]), sum / v.size()};
-}
-
-// GBK texts of a full library: two or three Chinese characters and code letters.
-std::vector<std::string> LibraryTexts(int lib)
-{
-    static const char* const kChars[] = {"中", "国", "人", "民", "你", "好", "我", "们", "世", "界",
-                                         "时", "间", "天", "地", "山", "水", "风", "云", "日", "月"};
-    std::vector<std::string> out;
-    for (int i = 0; i < 60; ++i) {
-        std::string t = kChars[(i + lib) % 20];
-        t += kChars[(i * 7 + lib * 3) % 20];
-        if (i % 3 == 0) t += kChars[(i * 11 + lib) % 20];
-        t += "abcdefghij"[i % 10];
-        t += "klmnopqrst"[(i + lib) % 10];
-        out.push_back(t);
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
-    QueryPerformanceFrequency(&g_freq);
 
-    char tmp[MAX_PATH] = {};
-    GetTempPathA(sizeof(tmp), tmp);
-    const std::string folder = std::string(tmp) + "trvbench" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string tab1 = folder + "tab1.txt", tab2 = folder + "tab2.txt";
-    auto write = [](const std::string& path, const char* text) {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD n = 0;
-        WriteFile(h, text, static_cast<DWORD>(strlen(text)), &n, nullptr);
-        CloseHandle(h);
-    };
-    write(tab1, "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n");
-    write(tab2, "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
-                "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
-                "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n");
+    RefInstallDir install("bench", false);
+    install.WriteSplitKeyFiles();
 
     RefPlugin plugin;
     if (!plugin.Loaded()) {
         std::printf("Trivasel.dll not found\n");
         return 1;
     }
-    RefCoreSetup setup;
-    setup.listCount = 9;
-    setup.pyList = 0;
-    setup.pageSize = 9;
-    setup.maxRows = 9;
-    setup.iniPath = folder + "list.ini";
-    RefCore core(setup);
+    RefCore core(bench::NineLibraries(0, install.IniPath()));
     core.logGetInfo = false;
 
     // Every non-pinyin library answers every query with a full list; the
     // pinyin library answers from the fixture, topped up to whole pages.
     std::vector<std::vector<std::string>> libs;
-    for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k)));
+    for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k), true));
     core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
         const int k = core.NormalIndex(listIndex);
         if (k >= 0) {
@@ -238,10 +186,5 @@ int main(int argc, char** argv)
     table("every key event (us)", total, callbacks, engine);
     table("key presses (us)", pressTotal, pressCallbacks, pressEngine);
     table("key releases (us)", releaseTotal, releaseCallbacks, releaseEngine);
-
-    DeleteFileA(tab1.c_str());
-    DeleteFileA(tab2.c_str());
-    DeleteFileA(setup.iniPath.c_str());
-    RemoveDirectoryA(folder.c_str());
     return 0;
 }

@@ -12,6 +12,22 @@ void MakeVectorHeader(CoreVector<T>& v, T* first, size_t n, size_t cap)
     v.last = v.first ? first + n : nullptr;
     v.endOfStorage = v.first ? first + cap : nullptr;
 }
+
+// A vector of values.size() elements, each built by make(element, value),
+// with spare junk capacity behind the last; all pointers null when empty.
+template <class T, class V, class Make>
+void MakeCoreVector(CoreVector<T>& seq, const std::vector<V>& values, CoreStore& store, Make make)
+{
+    if (values.empty()) {
+        MakeVectorHeader<T>(seq, nullptr, 0, 0);
+        return;
+    }
+    size_t cap = values.size() + kSpareElements;
+    auto* items = static_cast<T*>(store.Alloc(cap * sizeof(T)));
+    for (size_t i = 0; i < values.size(); ++i)
+        make(items[i], values[i]);
+    MakeVectorHeader(seq, items, values.size(), cap);
+}
 }
 
 void* CoreStore::Alloc(size_t bytes)
@@ -43,40 +59,18 @@ void MakeCoreString(CoreString& s, const std::string& text, CoreStore& store)
 
 void MakeCoreStrings(CoreStringSeq& seq, const std::vector<std::string>& texts, CoreStore& store)
 {
-    if (texts.empty()) {
-        MakeVectorHeader<CoreString>(seq, nullptr, 0, 0);
-        return;
-    }
-    size_t cap = texts.size() + kSpareElements;
-    auto* items = static_cast<CoreString*>(store.Alloc(cap * sizeof(CoreString)));
-    for (size_t i = 0; i < texts.size(); ++i)
-        MakeCoreString(items[i], texts[i], store);
-    MakeVectorHeader(seq, items, texts.size(), cap);
+    MakeCoreVector(seq, texts, store, [&store](CoreString& s, const std::string& t) { MakeCoreString(s, t, store); });
 }
 
 void MakeCoreGroups(CoreGroupSeq& seq, const std::vector<std::vector<std::string>>& groups, CoreStore& store)
 {
-    if (groups.empty()) {
-        MakeVectorHeader<CoreStringSeq>(seq, nullptr, 0, 0);
-        return;
-    }
-    size_t cap = groups.size() + kSpareElements;
-    auto* items = static_cast<CoreStringSeq*>(store.Alloc(cap * sizeof(CoreStringSeq)));
-    for (size_t i = 0; i < groups.size(); ++i)
-        MakeCoreStrings(items[i], groups[i], store);
-    MakeVectorHeader(seq, items, groups.size(), cap);
+    MakeCoreVector(seq, groups, store,
+                   [&store](CoreStringSeq& s, const std::vector<std::string>& g) { MakeCoreStrings(s, g, store); });
 }
 
 void MakeCoreU32s(CoreU32Seq& seq, const std::vector<uint32_t>& values, CoreStore& store)
 {
-    if (values.empty()) {
-        MakeVectorHeader<uint32_t>(seq, nullptr, 0, 0);
-        return;
-    }
-    size_t cap = values.size() + kSpareElements;
-    auto* items = static_cast<uint32_t*>(store.Alloc(cap * sizeof(uint32_t)));
-    std::memcpy(items, values.data(), values.size() * sizeof(uint32_t));
-    MakeVectorHeader(seq, items, values.size(), cap);
+    MakeCoreVector(seq, values, store, [](uint32_t& u, uint32_t v) { u = v; });
 }
 
 std::string CoreText(const CoreString& s)

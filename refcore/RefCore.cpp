@@ -397,6 +397,8 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
 
     switch (category) {
     case KBI_COMP:
+        if (caret_ > inputLen_)
+            caret_ = inputLen_;
         switch (id) {
         case KBI_COMP_INSERTCHAR: {
             uint16_t ch = data && size >= 2 ? *static_cast<const uint16_t*>(data) : (data && size ? *static_cast<const uint8_t*>(data) : 0);

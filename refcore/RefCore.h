@@ -97,6 +97,9 @@ public:
     void SetInput(const std::string& text);          // caret at the end
     void SetInput(const std::string& text, uint32_t caret);
     const char* InputBuffer() const { return input_; }
+    // A core that lost track of its caret: reported as it is, and taken as the
+    // end of the input by the next edit.
+    void SetCaretUnchecked(uint32_t caret) { caret_ = caret; }
     static constexpr uint32_t kInputCapacity = 4096;
 
     uint32_t open;

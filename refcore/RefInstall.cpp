@@ -1,4 +1,5 @@
 #include "RefInstall.h"
+#include "RefFiles.h"
 #include <windows.h>
 #include <cstdio>
 
@@ -7,6 +8,12 @@ extern const char kRefTab2Text[];
 
 const char* RefTab1Text() { return kRefTab1Text; }
 const char* RefTab2Text() { return kRefTab2Text; }
+
+const char kRefSplitTab1Text[] = "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n";
+const char kRefSplitTab2Text[] =
+    "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
+    "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
+    "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n";
 
 const RefHotKeyDefault kRefHotKeyDefaults[45] = {
     {"200000", "Ctrl + Shift + K"},
@@ -43,17 +50,19 @@ RefInstallDir::~RefInstallDir()
 
 bool RefInstallDir::WriteFile(const char* name, const std::string& bytes) const
 {
-    FILE* f = std::fopen(Path(name).c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteWholeFile(Path(name), bytes);
 }
 
 void RefInstallDir::WriteKeyFiles() const
 {
     WriteFile("tab1.txt", RefTab1Text());
     WriteFile("tab2.txt", RefTab2Text());
+}
+
+void RefInstallDir::WriteSplitKeyFiles() const
+{
+    WriteFile("tab1.txt", kRefSplitTab1Text);
+    WriteFile("tab2.txt", kRefSplitTab2Text);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadHotKeySection(const std::string& iniPath)

@@ -21,6 +21,9 @@ public:
     std::string IniPath() const { return Path("list.ini"); }
     bool WriteFile(const char* name, const std::string& bytes) const;
     void WriteKeyFiles() const;
+    // Key-name files that name the left and right modifiers apart, so that a
+    // hotkey such as "Right Shift + Enter" can match.
+    void WriteSplitKeyFiles() const;
 
 private:
     std::string folder_;
@@ -30,6 +33,9 @@ private:
 // The fixture key-name files (fixtures/keyfiles).
 const char* RefTab1Text();
 const char* RefTab2Text();
+// The key-name files of WriteSplitKeyFiles.
+extern const char kRefSplitTab1Text[];
+extern const char kRefSplitTab2Text[];
 
 // The 45 hotkey command ids with their built-in default texts, in command order.
 struct RefHotKeyDefault {

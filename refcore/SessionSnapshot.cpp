@@ -1,6 +1,6 @@
 #include "SessionSnapshot.h"
+#include "RefFiles.h"
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -42,6 +42,21 @@ void Chunk(std::string& out, const char* type, const std::string& data)
 
 }  // namespace
 
+HBITMAP CreateTopDownDib(int w, int h, uint32_t** bits)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* p = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    *bits = static_cast<uint32_t*>(p);
+    return bmp;
+}
+
 bool CaptureWindow(HWND hWnd, WindowPicture& out)
 {
     if (!IsWindow(hWnd))
@@ -52,15 +67,8 @@ bool CaptureWindow(HWND hWnd, WindowPicture& out)
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0)
         return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    HBITMAP bmp = CreateTopDownDib(w, h, &bits);
     HDC mem = CreateCompatibleDC(nullptr);
     HDC wdc = GetWindowDC(hWnd);
     bool ok = bmp && mem && wdc;
@@ -72,8 +80,7 @@ bool CaptureWindow(HWND hWnd, WindowPicture& out)
         if (ok) {
             out.w = w;
             out.h = h;
-            const uint32_t* p = static_cast<const uint32_t*>(bits);
-            out.px.assign(p, p + size_t(w) * h);
+            out.px.assign(bits, bits + size_t(w) * h);
             for (uint32_t& v : out.px)
                 v &= 0xFFFFFF;
         }
@@ -142,10 +149,5 @@ bool WritePng(const std::string& path, const WindowPicture& pic)
 {
     if (pic.w <= 0 || pic.h <= 0 || pic.px.size() != size_t(pic.w) * pic.h)
         return false;
-    const std::string bytes = EncodePng(pic);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteWholeFile(path, EncodePng(pic));
 }

@@ -12,6 +12,9 @@ struct WindowPicture {
     std::vector<uint32_t> px;
 };
 
+// A 32-bit top-down DIB section of w x h pixels (0x00RRGGBB, row 0 at the
+// top); bits receives its pixels. The caller owns the bitmap.
+HBITMAP CreateTopDownDib(int w, int h, uint32_t** bits);
 // Repaints the window now and copies it (frame included) out of its window DC.
 bool CaptureWindow(HWND hWnd, WindowPicture& out);
 // An 8-bit RGB PNG with stored (uncompressed) deflate blocks.

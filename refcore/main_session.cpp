@@ -67,7 +67,7 @@ SessionStepRegistrar kSteps[] = {
     {"conversion", &StepConversion, "conversion:<value>  set the core's conversion word"},
 };
 
-const char* const kDefaultScript[] = {"window:on", "type:nihao", "snapshot:", "key:Space"};
+const char* const kDefaultScript[] = {"window:on", "type:nihao", "snapshot:", "key:Space", "type:ni", "click:2"};
 
 }  // namespace
 

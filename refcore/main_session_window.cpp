@@ -5,6 +5,7 @@
 #include <memory>
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefSession.h"
 #include "SessionSnapshot.h"
 #include "SkinFixtures.h"
@@ -15,9 +16,22 @@ const char kSkinIni[] =
     "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nHzFont=宋体\r\n"
     "EnFont=Times New Roman\r\nbEditShow=1\r\n";
 
-LRESULT CALLBACK FocusProc(HWND h, UINT m, WPARAM w, LPARAM l)
+// What the core shows: nothing for a cleared input, else the engine's
+// display string (or the input itself before the engine sent one).
+std::string Composition(Session& s)
 {
-    return DefWindowProcA(h, m, w, l);
+    const RefCore& core = s.Core();
+    if (core.Input().empty())
+        return std::string();
+    return core.display.empty() ? core.Input() : core.display;
+}
+
+uint32_t CompositionCaret(Session& s)
+{
+    const RefCore& core = s.Core();
+    if (core.Input().empty())
+        return 0;
+    return core.display.empty() ? core.Caret() : core.displayCaret;
 }
 
 struct WindowShow {
@@ -37,14 +51,10 @@ struct WindowShow {
             FreeLibrary(hold);
     }
 
-    void Update(Session& s)
+    void Update(Session& s, const char* label)
     {
-        RefCore& core = s.Core();
-        // A cleared input leaves the core no composition to show.
-        if (core.Input().empty())
-            display.SetComp(std::string(), 0);
-        else
-            display.SetComp(core.display, core.displayCaret);
+        const std::string comp = Composition(s);
+        display.SetComp(comp, CompositionCaret(s));
         display.SetCandReady(1);
         ui.SetPropertyUI(display.get());
         const HWND h = window->hwnd();
@@ -52,11 +62,11 @@ struct WindowShow {
         RECT rc{};
         GetWindowRect(h, &rc);
         if (now)
-            s.Print("    window, for the key below: shown at (%ld, %ld), %ld x %ld, painted %d times, foreground %s\n", rc.left, rc.top,
+            s.Print("    window%s: shown at (%ld, %ld), %ld x %ld, painted %d times, foreground %s\n", label, rc.left, rc.top,
                     rc.right - rc.left, rc.bottom - rc.top, window->paintCount,
                     GetForegroundWindow() == h ? "the candidate window (wrong)" : "unchanged");
         else if (visible)
-            s.Print("    window, for the key below: hidden\n");
+            s.Print("    window%s: hidden\n", label);
         visible = now;
     }
 };
@@ -76,13 +86,7 @@ bool StepWindow(Session& s, const std::string&)
     const int loaded = show->ui.LoadUI(dir.c_str(), 0, nullptr);
     s.notes.push_back("LoadUI: " + std::to_string(loaded) + " (skin \"蓝色心情\" written into the session folder)");
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = FocusProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvSessionApp";
-    RegisterClassA(&wc);
-    show->focus = CreateWindowExA(0, wc.lpszClassName, "application", WS_POPUP, 200, 150, 500, 300, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    show->focus = CreatePlainWindow(200, 150, 500, 300);
     show->window = std::make_unique<CoreWindow>(show->ui);
     HWND h = show->window->Create(0, 0, 50, 30);
     if (!h)
@@ -98,7 +102,13 @@ bool StepWindow(Session& s, const std::string&)
     s.notes.push_back("candidate window created; SetPropertyUI follows every key (default position: the "
                       "application window's client point (15, 15))");
     WindowShow* p = show.get();
-    s.afterKey.push_back([p](Session& session, const RefKeyEvent&) { p->Update(session); });
+    s.afterKey.push_back([p](Session& session, const RefKeyEvent&) { p->Update(session, ", for the key below"); });
+    // A step that changes the input without a key (a click on a candidate) updates the window too.
+    s.afterStep.push_back([p](Session& session) {
+        if (Composition(session) == p->display.Comp())
+            return;
+        p->Update(session, " after this step");
+    });
     g_show = std::move(show);
     return true;
 }
@@ -121,8 +131,10 @@ std::string UnixPath(const std::string& path)
 
 bool StepSnapshot(Session& s, const std::string& arg)
 {
-    if (!g_show)
+    if (!g_show) {
+        s.notes.push_back("no candidate window: run the step window:on first");
         return false;
+    }
     HWND h = g_show->window->hwnd();
     if (!IsWindowVisible(h)) {
         s.notes.push_back("the candidate window is hidden: nothing to save");

@@ -136,7 +136,6 @@ private:
     std::set<HWND> m_setHiding;   // windows whose WM_SHOWWINDOW(FALSE) is being handled
 
 public:
-
     // ---- fields, in declaration order ----
     int m_nDragRow = -1;
     int m_nFontSize = 0;

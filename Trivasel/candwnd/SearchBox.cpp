@@ -1,7 +1,6 @@
 // The search box, the shared hidden popup that hosts the boxes, the web search
 // and the window-message hook of the core's candidate windows.
 #include "SearchBox.h"
-#include <cstring>
 #include <string>
 #include "CandidateWindow.h"
 #include "SearchText.h"
@@ -73,11 +72,15 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     Default();
 }
 
-void CMyEdit::OnKillFocus(CWnd*)
+void CMyEdit::OnKillFocus(CWnd* pNewWnd)
 {
     Default();
     ShowWindow(SW_HIDE);
-    if (HWND parent = ::GetParent(m_hWnd)) ::ShowWindow(parent, SW_HIDE);
+    // The popup is shared: when the focus moves on to another window's box in
+    // it, the popup stays for that box.
+    HWND parent = ::GetParent(m_hWnd);
+    const HWND hNew = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
+    if (parent && !(hNew && ::GetParent(hNew) == parent)) ::ShowWindow(parent, SW_HIDE);
 }
 
 void CMyEdit::OnSetFocus(CWnd*)

@@ -68,8 +68,14 @@ void J_KbEngine::LearnSegments(uint32_t listId, uint32_t pagePos)
             id = GetCurListValue();
     }
     const uint32_t count = segments.Count();
-    if ((count > 1 && (opts & OPT_LEARNPHRASE)) || (count == 1 && (opts & OPT_LEARNWORD)))
-        g_callFuc.LearnPhrase(segments.Join(SEG_CODE), segments.Join(SEG_TEXT) + segments.Join(SEG_TONE), id);
+    if (!((count > 1 && (opts & OPT_LEARNPHRASE)) || (count == 1 && (opts & OPT_LEARNWORD)))) return;
+    // The core takes both texts into 512-byte buffers like every text of the
+    // engine; a phrase cut there would pair its texts with the wrong tones and
+    // codes, so one that does not fit is not learned.
+    const std::string code = segments.Join(SEG_CODE);
+    const std::string textAndTones = segments.Join(SEG_TEXT) + segments.Join(SEG_TONE);
+    if (code.size() >= CAND_WORKBUF || textAndTones.size() >= CAND_WORKBUF) return;
+    g_callFuc.LearnPhrase(code, textAndTones, id);
 }
 
 void J_KbEngine::OnSelectKey(uint32_t ch, uint32_t vk)

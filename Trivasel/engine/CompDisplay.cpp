@@ -135,7 +135,9 @@ uint32_t BuildCompDisplay(const DisplayParts& d, char* out, uint32_t outSize)
         // unless the caret stands after a separator.
         if (d.c > 0 && int64_t(d.c) - a == int64_t(d.v) + covered && input[d.c - 1] != '\'')
             text.DropTrailingBlank();
-        const int64_t restFrom = int64_t(d.v) + covered + a;
+        int64_t restFrom = int64_t(d.v) + covered + a;
+        // A pinyin that ends inside a double-byte character of the input covers all of it.
+        if (restFrom < int64_t(d.n) && GbkCutLength(input, d.n, size_t(restFrom)) != size_t(restFrom)) ++restFrom;
         if (restFrom < int64_t(d.n)) text.Append(input + restFrom, size_t(d.n - restFrom));
     }
 

@@ -1,5 +1,6 @@
 // The 45 hotkey commands: whether each applies now, and what it does.
 #include <cstring>
+#include "GbkText.h"
 #include "KeyText.h"
 #include "KbEngine.h"
 
@@ -122,7 +123,8 @@ void J_KbEngine::CommitCharOfWord(uint32_t which)
     const std::string text = list->GetCandText(nullptr, 0, 0, 0);
     size_t start = 0, n = 0;
     if (which == 1) {
-        n = text.size() < 2 ? text.size() : 2;
+        // Two bytes, unless that would split the character after an ASCII one.
+        n = GbkCutLength(text.data(), text.size(), 2);
     } else {
         const long last = keytext::LastLeadingDoubleByte(text.data(), text.size());
         if (last < 0) return;  // no double-byte character to take

@@ -11,8 +11,10 @@ InputState MakeInputState(const char* text, uint32_t reportedLength, uint32_t ca
     if (!text) return s;
     s.text = text;
     s.n = static_cast<uint32_t>(BoundedStrLen(text, reportedLength));
-    s.c = caret < s.n ? caret : s.n;
-    s.v = converted < s.n ? converted : s.n;
+    // A caret or converted position inside a double-byte character stands
+    // before that character.
+    s.c = static_cast<uint32_t>(GbkCutLength(text, s.n, caret < s.n ? caret : s.n));
+    s.v = static_cast<uint32_t>(GbkCutLength(text, s.n, converted < s.n ? converted : s.n));
     return s;
 }
 
@@ -41,6 +43,8 @@ std::string MatchInputWalk(const InputState& in, const std::string& pinyin)
         } else if (b == '\'') {
             ++i;
         } else {
+            // The byte that ends the walk is counted with the rest of its character.
+            if (GbkCharLen(in.text, in.n, i) == 2) result += in.text[i + 1];
             ranOut = false;
             break;
         }
@@ -50,7 +54,7 @@ std::string MatchInputWalk(const InputState& in, const std::string& pinyin)
             result += '\'';
             ++i;
         }
-    if (result.size() > MATCH_MAX) result.resize(MATCH_MAX);
+    if (result.size() > MATCH_MAX) result.resize(GbkCutLength(result.data(), result.size(), MATCH_MAX));
     return result;
 }
 
@@ -63,9 +67,9 @@ uint32_t CaretBackOneSyllable(const InputState& in, const std::string& pinyin)
         size_t blank = pinyin.rfind(' ');
         step = blank == std::string::npos ? pinyin.size() : pinyin.size() - blank - 1;
     }
-    // The converted part is not the caret's to walk into.
+    // The converted part is not the caret's to walk into, nor is a character.
     if (step > in.c - in.v) return in.v;
-    return static_cast<uint32_t>(in.c - step);
+    return static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.c - step));
 }
 
 } // namespace inputedit
@@ -142,15 +146,16 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
             const size_t m = MatchCandInput(list, 0, absolute).size();
             const size_t p = in.c - in.v;
             const uint32_t caret = m >= p ? inputedit::CaretBackOneSyllable(in, pinyin)
-                                          : in.v + static_cast<uint32_t>(m);
+                                          : static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.v + m));
             g_callFuc.SetCaret(input, caret);
             return 1;
         }
         return MoveCaret(2);
     }
     case 2:
+        // By one character: one byte, or two over a double-byte character.
         if (in.c > in.v) {
-            g_callFuc.SetCaret(input, in.c - 1);
+            g_callFuc.SetCaret(input, static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.c - 1)));
             return 1;
         }
         if (in.v == 0) return 0;
@@ -158,7 +163,7 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
         return 1;
     case 3:
         if (in.c < in.n) {
-            g_callFuc.SetCaret(input, in.c + 1);
+            g_callFuc.SetCaret(input, in.c + static_cast<uint32_t>(GbkCharLen(in.text, in.n, in.c)));
             return 1;
         }
         return 0;

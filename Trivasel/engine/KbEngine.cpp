@@ -22,6 +22,9 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
     const J_KbConfig kept = cfg;
     if (config) std::memcpy(&cfg, config, cfgSize < sizeof(cfg) ? cfgSize : sizeof(cfg));
     if (cfg.nPageSize == 0) cfg.nPageSize = 1;
+    // The candidate sequences behind pListData: one per non-pinyin library of this record.
+    const uint32_t normalLists =
+        cfg.nListCount - (cfg.nPyList < cfg.nListCount && cfg.nPyList < 0xFF ? 1 : 0);
 
     if (firstCall) {
         // A pinyin position outside the lists (or beyond what the byte can name) means none.
@@ -53,7 +56,8 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
             pPyList->Init(cfg.nPageSize, i, 1);
             continue;
         }
-        pLists[i].pData = listData ? listData + sizeof(CoreStringSeq) * k : nullptr;
+        // A later record of fewer libraries must not make a list read past its array.
+        pLists[i].pData = listData && k < normalLists ? listData + sizeof(CoreStringSeq) * k : nullptr;
         ++k;
         pLists[i].Init(cfg.nPageSize, k, 0);
     }

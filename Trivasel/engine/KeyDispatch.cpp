@@ -50,6 +50,9 @@ void J_KbEngine::ImeToAsciiEx(uint32_t keyWord, uint32_t, const uint8_t* keyStat
         DoHotkey(nHotKey);
         return;
     }
+    // The engine inserts and commits single-byte characters only: a byte of
+    // 0x80 or more is half of a double-byte character and counts as none.
+    if (((keyWord >> 8) & 0xFF) >= 0x80) keyWord &= ~0xFF00u;
     const uint32_t vk = keyWord & 0xFF;
     const uint32_t ch = (keyWord >> 8) & 0xFF;
     switch (ClassifyKey(keyWord, keyState)) {

@@ -1,34 +1,7 @@
 #include "MouseRig.h"
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <map>
-
-namespace {
-const char kOpenedLog[] = "C:\\trvtools\\opened.log";
-}  // namespace
-
-std::vector<HWND> OwnWindowsOfClass(const char* className)
-{
-    struct Ctx {
-        const char* cls;
-        std::vector<HWND> found;
-    } ctx{className, {}};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            if (pid != GetCurrentProcessId()) return TRUE;
-            char cls[64] = {};
-            GetClassNameA(h, cls, sizeof(cls));
-            if (lstrcmpiA(cls, c->cls) == 0) c->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-}
 
 std::vector<HWND> OwnSearchPopups()
 {
@@ -48,18 +21,6 @@ std::vector<HWND> ChildEdits(HWND popup)
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-std::vector<std::string> OpenedLines()
-{
-    std::vector<std::string> lines;
-    std::ifstream in(kOpenedLog, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 size_t CountOpened(const std::string& marker)

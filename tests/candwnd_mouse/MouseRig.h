@@ -7,15 +7,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "OwnWindows.h"
+#include "RefFiles.h"
 
-// Windows of this process (never another test's) of a window class.
-std::vector<HWND> OwnWindowsOfClass(const char* className);
 // The search popups of this process, and the edit boxes inside one of them.
 std::vector<HWND> OwnSearchPopups();
 std::vector<HWND> ChildEdits(HWND popup);
 
-// The recorder's log: every address opened so far, one line each.
-std::vector<std::string> OpenedLines();
 // Waits (up to a few seconds: the recorder runs on its own) for a line that
 // contains marker; returns it, or an empty text when none came.
 std::string WaitForOpened(const std::string& marker);

@@ -134,53 +134,52 @@ void Grow(RECT& rc, LONG x, LONG y)
 }
 }  // namespace
 
-std::map<std::pair<WPARAM, LPARAM>, RECT> MouseSession::ProbeCells(HWND hWnd, int yFrom)
+// A press with downFlags and a release at every second client point from
+// yFrom down (cells are far larger, and only their centres are used), with
+// the core not answering WM_CAND_SELECT; onPoint sees the messages each
+// point brought.
+void MouseSession::ProbePoints(HWND hWnd, int yFrom, UINT downFlags,
+                               const std::function<void(LONG, LONG, const std::vector<CoreWindowMessage>&)>& onPoint)
 {
-    std::map<std::pair<WPARAM, LPARAM>, RECT> cells;
     RECT client{};
     GetClientRect(hWnd, &client);
     auto& log = Messages(hWnd);
     const bool answer = answerSelect;
     answerSelect = false;
-    for (LONG y = yFrom; y < client.bottom; ++y)
-        for (LONG x = 0; x < client.right; ++x) {
+    for (LONG y = yFrom; y < client.bottom; y += 2)
+        for (LONG x = 0; x < client.right; x += 2) {
             log.clear();
-            ui.OnLButtonDownUI(0, POINT{x, y}, hWnd);
+            ui.OnLButtonDownUI(downFlags, POINT{x, y}, hWnd);
             ui.OnLButtonUpUI(0, POINT{x, y}, hWnd);
-            for (const auto& m : log)
-                if (m.message == WM_CAND_SELECT) Grow(cells[{m.wParam, m.lParam}], x, y);
+            onPoint(x, y, log);
         }
     log.clear();
     answerSelect = answer;
+}
+
+std::map<std::pair<WPARAM, LPARAM>, RECT> MouseSession::ProbeCells(HWND hWnd, int yFrom)
+{
+    std::map<std::pair<WPARAM, LPARAM>, RECT> cells;
+    ProbePoints(hWnd, yFrom, 0, [&](LONG x, LONG y, const std::vector<CoreWindowMessage>& log) {
+        for (const auto& m : log)
+            if (m.message == WM_CAND_SELECT) Grow(cells[{m.wParam, m.lParam}], x, y);
+    });
     return cells;
 }
 
 std::vector<RECT> MouseSession::ProbeRowHeads(HWND hWnd, int yFrom)
 {
     std::vector<RECT> heads;
-    RECT client{};
-    GetClientRect(hWnd, &client);
-    auto& log = Messages(hWnd);
-    const bool answer = answerSelect;
-    answerSelect = false;
-    for (LONG y = yFrom; y < client.bottom; ++y)
-        for (LONG x = 0; x < client.right; ++x) {
-            log.clear();
-            ui.OnLButtonDownUI(MK_LBUTTON, POINT{x, y}, hWnd);
-            ui.OnLButtonUpUI(0, POINT{x, y}, hWnd);
-            if (!log.empty()) continue;
-            // Rows stand one under the other: a point joins the header whose
-            // rectangle it touches vertically, else starts the next one.
-            bool joined = false;
-            for (auto& rc : heads)
-                if (y <= rc.bottom && x >= rc.left - 1 && x <= rc.right) {
-                    Grow(rc, x, y);
-                    joined = true;
-                    break;
-                }
-            if (!joined) heads.push_back(RECT{x, y, x + 1, y + 1});
-        }
-    log.clear();
-    answerSelect = answer;
+    ProbePoints(hWnd, yFrom, MK_LBUTTON, [&](LONG x, LONG y, const std::vector<CoreWindowMessage>& log) {
+        if (!log.empty()) return;
+        // Rows stand one under the other: a point joins the header whose
+        // rectangle it touches vertically, else starts the next one.
+        for (auto& rc : heads)
+            if (y <= rc.bottom + 1 && x >= rc.left - 2 && x <= rc.right + 1) {
+                Grow(rc, x, y);
+                return;
+            }
+        heads.push_back(RECT{x, y, x + 1, y + 1});
+    });
     return heads;
 }

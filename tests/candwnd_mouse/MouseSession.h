@@ -4,6 +4,7 @@
 // window exports, and the display record the core hands to SetPropertyUI.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +49,8 @@ public:
 
     // The cells of the shown candidates, found by pressing and releasing the
     // left button over the window with the core not answering: (row, column)
-    // as WM_CAND_SELECT named them, each with its bounding rectangle.
+    // as WM_CAND_SELECT named them, each with the bounding rectangle of the
+    // probed points (every second pixel) that named it.
     std::map<std::pair<WPARAM, LPARAM>, RECT> ProbeCells(HWND hWnd, int yFrom = 0);
     // Row headers: visible row index (0 = topmost) -> rectangle, found the same
     // way (a press and a release there send nothing at all).
@@ -64,6 +66,9 @@ public:
     POINT pos{-1, -1};
 
 private:
+    void ProbePoints(HWND hWnd, int yFrom, UINT downFlags,
+                     const std::function<void(LONG, LONG, const std::vector<CoreWindowMessage>&)>& onPoint);
+
     struct Entry {
         std::unique_ptr<CoreWindow> window;
         std::unique_ptr<MessageTap> tap;

@@ -258,6 +258,7 @@ TEST(MouseBar, HotRectanglesOfTheBarSkin)
 {
     SessionOptions o;
     o.skinIni = DefaultSkinIni(1, "条形皮肤");
+    o.listOrder = {2, 0, 1};
     ThreeRows t("mouse_bar", o);
     RECT rc{};
     GetClientRect(t.w, &rc);
@@ -306,10 +307,14 @@ TEST(MouseBar, HotRectanglesOfTheBarSkin)
     ASSERT_EQ(1u, popups.size());
     EXPECT_TRUE(IsWindowVisible(popups[0]));
 
-    // Only the current row is shown; a click on it names that row.
+    // Only the current row is shown (library 0, shown in engine row 1 by the
+    // display order); a click on it names that row.
     auto cells = t.s.ProbeCells(t.w, kRowsTop);
-    ASSERT_FALSE(cells.empty());
-    for (auto& c : cells) EXPECT_EQ(0u, c.first.first);
+    ASSERT_EQ(3u, cells.size());
+    for (auto& c : cells) EXPECT_EQ(1u, c.first.first);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, Center(cells[{1, 2}]), t.w);
+    ASSERT_FALSE(t.s.core.commits.empty());
+    EXPECT_EQ("泥", t.s.core.commits.back());
 
     // A right release over nothing goes back as WM_NCRBUTTONUP on a bar too.
     log.clear();

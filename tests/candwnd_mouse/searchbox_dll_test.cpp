@@ -39,6 +39,12 @@ TEST(SearchBoxes, OneBoxPerCoreWindowInOneHiddenPopup)
     EXPECT_EQ((std::vector<int>{1000, 1001}), EditIds(popup));
     for (HWND e : ChildEdits(popup)) {
         EXPECT_FALSE(IsWindowVisible(e));
+        // The search-box font: 12 units high, normal weight, "宋体".
+        LOGFONTA lf{};
+        ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(e, WM_GETFONT, 0, 0)), sizeof(lf), &lf));
+        EXPECT_EQ(12, lf.lfHeight);
+        EXPECT_EQ(FW_NORMAL, lf.lfWeight);
+        EXPECT_STREQ("宋体", lf.lfFaceName);
         const DWORD style = static_cast<DWORD>(GetWindowLongA(e, GWL_STYLE));
         EXPECT_TRUE(style & ES_AUTOHSCROLL);
         EXPECT_FALSE(style & WS_BORDER);

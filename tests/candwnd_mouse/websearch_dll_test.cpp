@@ -133,6 +133,15 @@ TEST(SearchBox, EnterSearchesTheTypedTextEncodedAndCutAtACharacter)
     SetWindowTextA(box, text.c_str());
     SendMessageA(box, WM_CHAR, VK_RETURN, 0);
     EXPECT_EQ(kBase + text.substr(0, 63), WaitForOpened(m2));
+
+    // Without a focus window to go back to, Enter still searches.
+    t.s.record.hWndFocus = nullptr;
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(box, GetFocus());
+    const std::string m3 = UpperMarker();
+    SetWindowTextA(box, m3.c_str());
+    SendMessageA(box, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(kBase + m3, WaitForOpened(m3));
 }
 
 TEST(SearchBox, SearchButtonWithAnActiveBoxTakesTheWholeText)
@@ -234,6 +243,49 @@ TEST(SearchBox, HideWhileEditingCutsTheEditAreaOutOfTheShape)
     EXPECT_FALSE(PtInRegion(rgn, edit.x, edit.y));
     EXPECT_FALSE(PtInRegion(rgn, 0, 0));  // the skin's rounded corner stays cut
     DeleteObject(rgn);
+}
+
+TEST(SearchBox, AnEditThatLostItsWindowHoldsNoHideBack)
+{
+    // A search edit started in a window that is then destroyed must not keep
+    // every other window from hiding.
+    Searching t("ws_editgone", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    ASSERT_TRUE(IsWindowVisible(other));
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);  // edit pending in t.w
+    t.s.DestroyWindow(t.w);
+    t.s.Hide(other);
+    EXPECT_FALSE(IsWindowVisible(other));
+
+    // The same when the popup (with the box being edited) went with another window.
+    HWND third = t.s.NewWindow(100, 400);
+    t.s.Type(third, "zhong");
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(third), third);
+    t.s.DestroyWindow(other);
+    t.s.Hide(third);
+    EXPECT_FALSE(IsWindowVisible(third));
+}
+
+TEST(SearchBox, OpeningAnotherWindowsBoxKeepsThePopupShown)
+{
+    Searching t("ws_twoboxes", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    HWND popup = t.Popup();
+    ASSERT_NE(nullptr, popup);
+    HWND boxA = BoxOf(popup, 1000), boxB = BoxOf(popup, 1001);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(boxA, GetFocus());
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(other), other);
+    EXPECT_EQ(boxB, GetFocus());
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_TRUE(IsWindowVisible(boxB));
+    EXPECT_FALSE(IsWindowVisible(boxA));
+    // Leaving the boxes for another window hides the popup.
+    SetFocus(t.focus);
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_FALSE(IsWindowVisible(boxB));
 }
 
 TEST(RightClick, SearchesTheCandidateWithoutNumberAndCode)

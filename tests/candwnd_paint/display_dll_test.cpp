@@ -6,6 +6,7 @@
 #include <string>
 #include "CoreDisplay.h"
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefCore.h"
 #include "RefPlugin.h"
 #include "SessionSnapshot.h"
@@ -16,20 +17,9 @@ namespace {
 const COLORREF kFrameColor = RGB(80, 120, 200);  // the fixture's default skin
 const COLORREF kFirstItem = 15614;                // its "coFirstItem"
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
-{
-    return DefWindowProcA(h, m, w, l);
-}
-
 HWND MakeFocusWindow(int x, int y)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvDisplayFocus";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "app", WS_POPUP | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    return CreatePlainWindow(x, y, 400, 300, WS_POPUP | WS_VISIBLE);
 }
 
 RefCoreSetup CoreSetup()
@@ -169,6 +159,30 @@ TEST_F(DisplayDll, ShowsWithoutActivationPlacesAndPaintsBeforeReturning)
     disp.SetComp("");
     ui.SetPropertyUI(disp.get());
     EXPECT_FALSE(IsWindowVisible(hwnd()));
+}
+
+TEST_F(DisplayDll, BarSkinLoadsItsBackgroundOnceAndWidensTheWindow)
+{
+    skinfix::WriteTextFile(dir + "skin.ini", "[GloBal]\r\nSkinName=条形皮肤\r\nbTag=√\r\nFontSize=16\r\nbEditShow=0\r\n");
+    ASSERT_EQ(ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+    disp.SetPos(POINT{20, 30});
+    Type("ni");
+    RECT rc{};
+    GetWindowRect(hwnd(), &rc);
+    const LONG before = rc.right - rc.left;
+    EXPECT_LT(before, 460) << "the background is not loaded before the first paint";
+    // Painting loaded the background; the next arrangement is at least as wide as it.
+    Type("nih");
+    GetWindowRect(hwnd(), &rc);
+    EXPECT_EQ(rc.right - rc.left, 460);
+    WindowPicture pic;
+    ASSERT_TRUE(CaptureWindow(hwnd(), pic));
+    auto at = [&](int x, int y) {
+        uint32_t v = pic.px[size_t(y) * pic.w + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    EXPECT_EQ(at(200, 0), RGB(40, 80, 40)) << "the picture's top row";
+    EXPECT_EQ(at(pic.w - 5, pic.h / 2), RGB(220, 250, 220));
 }
 
 TEST_F(DisplayDll, SnapshotIsAPngOfTheWindow)

@@ -205,6 +205,8 @@ TEST_F(DisplayTest, PlacementAtTheDefaultPointAndWrittenBack)
     EXPECT_EQ(rc.bottom - rc.top, size.cy);
 }
 
+// The work area is shared by every test running in the prefix: each one set
+// here is kept only for one update and never cuts into the middle of the screen.
 TEST_F(DisplayTest, PlacementInsideWorkAreas)
 {
     disp.SetPos(POINT{10, 10});
@@ -221,7 +223,6 @@ TEST_F(DisplayTest, PlacementInsideWorkAreas)
         {"bottom edge", {0, 0, 1024, 738}, {100, 730}, {100, 738 - cy}},
         {"task bar on the left: may be overlapped", {200, 0, 1024, 738}, {50, 60}, {50, 60}},
         {"task bar on the left, right edge", {200, 0, 700, 738}, {690, 60}, {700 - cx, 60}},
-        {"work area narrower than the window: x 0", {0, 0, cx - 10, 738}, {5, 60}, {0, 60}},
         {"extreme request", {0, 0, 1024, 738}, {INT_MAX, INT_MAX}, {1024 - cx, 738 - cy}},
     };
     for (const Case& c : cases) {

@@ -7,22 +7,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include "OwnWindows.h"
+#include "SessionSnapshot.h"
 
 class Dib {
 public:
     Dib(int w, int h, COLORREF fill = RGB(1, 2, 3))
         : w_(w), h_(h)
     {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bmp_ = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
+        bmp_ = CreateTopDownDib(w, h, &bits_);
         dc_ = ::CreateCompatibleDC(nullptr);
         old_ = ::SelectObject(dc_, bmp_);
         Fill(fill);
@@ -106,16 +99,8 @@ private:
 // A device-independent bitmap whose pixels come from f; the caller owns it.
 inline HBITMAP MakePicture(int w, int h, const std::function<COLORREF(int, int)>& f)
 {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP b = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* p = static_cast<uint32_t*>(bits);
+    uint32_t* p = nullptr;
+    HBITMAP b = CreateTopDownDib(w, h, &p);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             p[y * w + x] = Dib::ToDib(f(x, y));
@@ -124,11 +109,5 @@ inline HBITMAP MakePicture(int w, int h, const std::function<COLORREF(int, int)>
 
 inline HWND MakePlainWindow(int w, int h, DWORD exStyle = 0)
 {
-    static const char kClass[] = "TrvPaintTestWnd";
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);
-    return ::CreateWindowExA(exStyle, kClass, "", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
+    return CreatePlainWindow(0, 0, w, h, WS_POPUP, exStyle);
 }

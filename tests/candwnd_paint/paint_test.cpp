@@ -366,6 +366,45 @@ TEST_F(PaintTest, OnlyCandidatesThatStillExistAreDrawn)
     EXPECT_EQ(TextPixels(l.GetCellRect(0, 0)), 0);
 }
 
+TEST_F(PaintTest, CandidatesUsePrefixMarksTheCompositionDoesNot)
+{
+    // One ampersand drawn as it is, in a given font and colour on a given background.
+    auto oneAmpersand = [](HFONT font, COLORREF color, COLORREF bg) {
+        Dib ref(100, 40, bg);
+        ScopedSelectObject sel(ref.dc(), font);
+        SetBkMode(ref.dc(), TRANSPARENT);
+        SetTextColor(ref.dc(), color);
+        RECT r{0, 0, 100, 40};
+        DrawTextA(ref.dc(), "&", 1, &r, DT_NOPREFIX);
+        return ref.InkAll(color, bg);
+    };
+    // A candidate's "&&" shows one ampersand.
+    const int oneHz = oneAmpersand(w.m_fontHz, kFirst, kCandArea);
+    ASSERT_GT(oneHz, 6);
+    auto candidateInk = [&](const char* text) {
+        UseRows({{text}});
+        Paint();
+        return dib->Ink(w.m_layout.GetCellRect(0, 0), kFirst, kCandArea);
+    };
+    const int shown = candidateInk("1.&&") - candidateInk("1.");
+    EXPECT_GT(shown * 2, oneHz) << "one ampersand";
+    EXPECT_LT(shown * 2, oneHz * 3) << "not two";
+
+    // The composition text's "&&" shows two.
+    const int oneEn = oneAmpersand(w.m_fontEn, kPY, kStrip);
+    ASSERT_GT(oneEn, 6);
+    UseRows({{"1.a"}});
+    auto compInk = [&](const char* text) {
+        disp.SetComp(text, 0);  // all of it after the caret
+        Paint();
+        RECT comp = MakeRect(w.m_layout.m_ptComp, w.m_layout.m_szComp);
+        comp.right = dib->w();
+        return dib->Ink(comp, kPY, kStrip);
+    };
+    const int drawn = compInk("&&") - compInk("");
+    EXPECT_GT(drawn * 2, oneEn * 3) << "two ampersands";
+}
+
 TEST_F(PaintTest, RowsShownAndBarSkinRows)
 {
     UseRows({{"1.a"}, {"1.b"}, {"1.c"}, {"1.d"}});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include "CoreWindow.h"
+#include "OwnWindows.h"
 #include "RefPlugin.h"
 #include "SkinFixtures.h"
 #include "test_support.h"
@@ -16,9 +17,7 @@ class Library : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = skinfix::MakeInstallDir(std::string("dll_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        skinfix::WriteStandardInstall(dir);
+        dir = StandardInstallForTest("dll_");
         Reload();
     }
     void TearDown() override
@@ -97,21 +96,7 @@ TEST_F(Library, UnloadsAndLoadsAgainWithAFreshWindowObject)
 
 HWND OwnPopup()
 {
-    struct Find { HWND found = nullptr; } f;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            char cls[64] = {};
-            GetClassNameA(h, cls, sizeof(cls));
-            if (pid == GetCurrentProcessId() && std::string(cls) == "ZEMQUIComp") {
-                reinterpret_cast<Find*>(lp)->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    return FirstOwnWindowOfClass("ZEMQUIComp");
 }
 
 TEST_F(Library, UnloadDestroysTheWindowObjectWithItsFonts)

@@ -113,8 +113,7 @@ class SkinLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = skinfix::MakeInstallDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        skinfix::WriteStandardInstall(dir);
+        dir = StandardInstallForTest("");
         wnd = std::make_unique<CCandidateWindow>();
     }
     void TearDown() override

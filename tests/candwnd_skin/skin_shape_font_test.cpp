@@ -15,9 +15,7 @@ class Shape : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = skinfix::MakeInstallDir(std::string("shape_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        skinfix::WriteStandardInstall(dir);
+        dir = StandardInstallForTest("shape_");
         wnd = std::make_unique<CCandidateWindow>();
         hwnd = MakePopup(kW, kH);
         ASSERT_NE(nullptr, hwnd);
@@ -232,9 +230,7 @@ class Fonts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = skinfix::MakeInstallDir(std::string("fonts_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        skinfix::WriteStandardInstall(dir);
+        dir = StandardInstallForTest("fonts_");
     }
     void TearDown() override { skinfix::RemoveTree(dir); }
     void Load(CCandidateWindow& w, const std::string& lines)

@@ -1,4 +1,6 @@
 #include "test_support.h"
+#include <gtest/gtest.h>
+#include "SkinFixtures.h"
 
 namespace skintest {
 
@@ -31,6 +33,14 @@ bool WindowRegionEquals(HWND hWnd, HRGN expected)
     }
     DeleteObject(actual);
     return ok;
+}
+
+std::string StandardInstallForTest(const std::string& prefix)
+{
+    const std::string dir =
+        skinfix::MakeInstallDir(prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    skinfix::WriteStandardInstall(dir);
+    return dir;
 }
 
 HWND MakePopup(int w, int h)

@@ -11,6 +11,9 @@ std::string IniText(const std::string& file, const char* section, const char* ke
 HRGN RectLessPixels(int w, int h, const std::vector<POINT>& pixels);
 // TRUE when the window's region equals the given one (compared by XOR).
 bool WindowRegionEquals(HWND hWnd, HRGN expected);
+// A fresh folder named after prefix and the running test, holding the
+// standard installation (the fixture skins and settings files).
+std::string StandardInstallForTest(const std::string& prefix);
 // A plain hidden popup of this process, w x h.
 HWND MakePopup(int w, int h);
 LOGFONTA FontInfo(HFONT h);

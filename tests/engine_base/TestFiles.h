@@ -1,47 +1,22 @@
 // Per-process scratch folders and files for the engine tests (tests run in
 // parallel in one prefix).
 #pragma once
-#include <windows.h>
 #include <string>
-#include <vector>
+#include "RefInstall.h"
 
 class ScratchDir {
 public:
     // name may hold GBK characters; the folder path ends in a backslash.
-    explicit ScratchDir(const std::string& name)
-    {
-        char tmp[MAX_PATH] = {};
-        GetTempPathA(sizeof(tmp), tmp);
-        path_ = std::string(tmp) + "eb" + std::to_string(GetCurrentProcessId()) + "_" + name + "\\";
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~ScratchDir()
-    {
-        for (const std::string& f : files_) DeleteFileA(f.c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    explicit ScratchDir(const std::string& name) : dir_(name, false) {}
 
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name)
-    {
-        files_.push_back(path_ + name);
-        return path_ + name;
-    }
+    const std::string& path() const { return dir_.Folder(); }
+    std::string File(const std::string& name) const { return dir_.Path(name.c_str()); }
     std::string Write(const std::string& name, const std::string& content)
     {
-        std::string f = File(name);
-        HANDLE h = CreateFileA(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        if (h != INVALID_HANDLE_VALUE) {
-            WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-            CloseHandle(h);
-        }
-        return f;
+        dir_.WriteFile(name.c_str(), content);
+        return File(name);
     }
 
 private:
-    std::string path_;
-    std::vector<std::string> files_;
+    RefInstallDir dir_;
 };

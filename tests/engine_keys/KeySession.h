@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 #include "RefCore.h"
+#include "RefFiles.h"
+#include "RefInstall.h"
 
 namespace keysession {
 
@@ -24,41 +26,6 @@ inline std::string Unique(const char* stem)
     static int counter = 0;
     return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
 }
-
-inline void WriteFileText(const std::string& path, const std::string& text)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    DWORD n = 0;
-    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-    CloseHandle(h);
-}
-
-// Left and right modifiers are named apart so that "Right Shift + Enter" can match.
-constexpr const char kTab1[] = "162\tCtrl\r\n163\tCtrl\r\n160\tShift\r\n161\tRight Shift\r\n164\tAlt\r\n";
-constexpr const char kTab2[] =
-    "8\t9\tediting\r\n13\t13\tenter\r\n27\t27\tesc\r\n32\t40\tnavigation\r\n45\t46\tinsert\r\n"
-    "48\t57\tdigits\r\n65\t90\tletters\r\n96\t111\tkeypad\r\n112\t123\tfunction\r\n"
-    "186\t192\tpunctuation\r\n219\t222\tbrackets\r\n";
-
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(TempFolder() + Unique("trvkeys") + "\\")
-    {
-        CreateDirectoryA(path_.c_str(), nullptr);
-        WriteFileText(path_ + "tab1.txt", kTab1);
-        WriteFileText(path_ + "tab2.txt", kTab2);
-    }
-    ~ScratchFolder()
-    {
-        for (const char* f : {"tab1.txt", "tab2.txt", "list.ini"}) DeleteFileA((path_ + f).c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A private copy of the library, deleted after it is freed.
 class PluginCopy {
@@ -138,18 +105,20 @@ public:
     std::vector<std::string> Commits() const { return core.commits; }
     size_t Queries() const { return core.Calls(CoreSlot::QueryList).size(); }
 
-    std::string folder() const { return folder_.path(); }
+    std::string folder() const { return folder_.Folder(); }
 
 private:
-    // Runs before the core is built: folder_ already exists.
+    // Runs before the core is built: folder_ already exists. Left and right
+    // modifiers are named apart so that "Right Shift + Enter" can match.
     RefCoreSetup WithIni(RefCoreSetup setup, const std::string& hotkeys)
     {
-        setup.iniPath = folder_.path() + "list.ini";
-        if (!hotkeys.empty()) WriteFileText(setup.iniPath, "[HOTKEY]\r\n" + hotkeys);
+        folder_.WriteSplitKeyFiles();
+        setup.iniPath = folder_.IniPath();
+        if (!hotkeys.empty()) folder_.WriteFile("list.ini", "[HOTKEY]\r\n" + hotkeys);
         return setup;
     }
 
-    ScratchFolder folder_;
+    RefInstallDir folder_{"keys", false};
     PluginCopy copy_;
 
 public:
@@ -190,21 +159,8 @@ inline std::vector<std::string> OpenedLines(const std::string& text, DWORD timeo
     const DWORD start = GetTickCount();
     for (;;) {
         found.clear();
-        HANDLE h = CreateFileA("C:\\trvtools\\opened.log", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            std::string content;
-            char buf[65536];
-            DWORD n = 0;
-            while (ReadFile(h, buf, sizeof(buf), &n, nullptr) && n) content.append(buf, n);
-            CloseHandle(h);
-            std::istringstream in(content);
-            std::string line;
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (line.find(text) != std::string::npos) found.push_back(line);
-            }
-        }
+        for (const std::string& line : ::OpenedLines())
+            if (line.find(text) != std::string::npos) found.push_back(line);
         if (!found.empty() || GetTickCount() - start > timeoutMs) return found;
         Sleep(50);
     }

@@ -1,17 +1,6 @@
 // The composition display string as the core receives it.
 #include "engine_fixture.h"
 
-namespace {
-
-RefCoreSetup WithOptions(uint32_t options)
-{
-    RefCoreSetup s;
-    s.options = options;
-    return s;
-}
-
-} // namespace
-
 TEST(CompDisplayEngine, PinyinOfTheFirstCandidateThenTheRawRest)
 {
     EngineRig rig;

@@ -4,16 +4,6 @@
 
 namespace {
 
-RefCoreSetup OneList(uint32_t options = 0)
-{
-    RefCoreSetup s;
-    s.listCount = 1;
-    s.pyList = NO_PINYIN_LIST;
-    s.maxRows = 1;
-    s.options = options;
-    return s;
-}
-
 std::vector<std::string> Queries(const RefCore& core)
 {
     std::vector<std::string> out;
@@ -188,9 +178,8 @@ TEST(Editing, FourthLetterRules)
         {"mixed single", OPT_UNIQUECOMMIT | OPT_MIXEDPAGE, 2, {{}, {"号"}}, {"号"}, ""},
     };
     for (const Case& c : cases) {
-        RefCoreSetup s = OneList(c.options);
-        s.listCount = c.lists;
-        s.maxRows = c.lists;
+        RefCoreSetup s = PlainLists(c.lists);
+        s.options = c.options;
         EngineRig rig(s);
         rig.core.fillOnQuery = false;
         for (size_t k = 0; k < c.cands.size(); ++k) rig.core.SetListCandidates(k, c.cands[k]);

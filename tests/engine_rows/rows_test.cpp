@@ -2,20 +2,6 @@
 // page turning and list switching, against the reference core.
 #include "engine_fixture.h"
 
-namespace {
-
-RefCoreSetup Plain(uint32_t lists, uint16_t pageSize = 5)
-{
-    RefCoreSetup s;
-    s.listCount = lists;
-    s.pyList = NO_PINYIN_LIST;
-    s.pageSize = pageSize;
-    s.maxRows = lists;
-    return s;
-}
-
-} // namespace
-
 TEST(RowRefresh, EveryLibraryFormatsItsPageUnderTheFirstRowsWidth)
 {
     EngineRig rig;
@@ -69,7 +55,7 @@ TEST(RowRefresh, EmptyCurrentLibraryHandsOverToTheNextWithCandidates)
 
 TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
 {
-    RefCoreSetup s = Plain(3);
+    RefCoreSetup s = PlainLists(3);
     s.listOrder = {0, 0, 1};
     s.curList = 1;
     EngineRig rig(s);
@@ -86,7 +72,7 @@ TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
 
 TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
 {
-    RefCoreSetup s = Plain(3);
+    RefCoreSetup s = PlainLists(3);
     s.listOrder = {2, 1};
     s.curList = 1;
     EngineRig rig(s);
@@ -108,7 +94,7 @@ TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
 
 TEST(RowRefresh, RowsShownFollowTheCurrentRowsPlaceAmongNonEmptyRows)
 {
-    RefCoreSetup s = Plain(3);
+    RefCoreSetup s = PlainLists(3);
     s.maxRows = 1;
     s.curList = 2;
     EngineRig rig(s);
@@ -158,7 +144,7 @@ struct MixedRig : EngineRig {
     }
     static RefCoreSetup Setup()
     {
-        RefCoreSetup s = Plain(2);
+        RefCoreSetup s = PlainLists(2);
         s.options = OPT_MIXEDPAGE;
         return s;
     }
@@ -200,7 +186,7 @@ TEST(MixedPage, RunsThroughTheLibrariesInDisplayOrder)
 
 TEST(Paging, AllLibrariesTurnTogetherAndStopAtTheirLastPage)
 {
-    RefCoreSetup s = Plain(2, 2);
+    RefCoreSetup s = PlainLists(2, 2);
     EngineRig rig(s);
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"甲", "乙"});
@@ -229,7 +215,7 @@ TEST(Paging, AllLibrariesTurnTogetherAndStopAtTheirLastPage)
 
 TEST(ListSwitch, TabMovesToTheNextLibraryWithCandidates)
 {
-    RefCoreSetup s = Plain(3);
+    RefCoreSetup s = PlainLists(3);
     EngineRig rig(s);
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"甲"});

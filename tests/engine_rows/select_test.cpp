@@ -4,20 +4,9 @@
 
 namespace {
 
-RefCoreSetup WithOptions(uint32_t options)
-{
-    RefCoreSetup s;
-    s.options = options;
-    return s;
-}
-
 RefCoreSetup OneList(uint16_t pageSize = 5)
 {
-    RefCoreSetup s;
-    s.listCount = 1;
-    s.pyList = NO_PINYIN_LIST;
-    s.maxRows = 1;
-    s.pageSize = pageSize;
+    RefCoreSetup s = PlainLists(1, pageSize);
     s.codeMode = 0;
     return s;
 }

@@ -225,20 +225,23 @@ protected:
 
     bool WaitForRecord(const std::string& tag, Record* rec, DWORD ms = 30000) const
     {
+        // The tool may still hold the record open when it appears: read until it parses.
         DWORD start = GetTickCount();
-        while (!Exists(RecordPath(tag))) {
+        for (;;) {
+            if (Exists(RecordPath(tag))) {
+                std::string data = ReadBytes(RecordPath(tag));
+                std::vector<std::string> lines;
+                for (size_t pos = 0, nl; (nl = data.find('\n', pos)) != std::string::npos; pos = nl + 1)
+                    lines.push_back(data.substr(pos, nl - pos));
+                if (lines.size() == 3) {
+                    *rec = {lines[0], lines[1], lines[2]};
+                    return true;
+                }
+            }
             if (GetTickCount() - start > ms)
                 return false;
             Sleep(20);
         }
-        std::string data = ReadBytes(RecordPath(tag));
-        std::vector<std::string> lines;
-        for (size_t pos = 0, nl; (nl = data.find('\n', pos)) != std::string::npos; pos = nl + 1)
-            lines.push_back(data.substr(pos, nl - pos));
-        if (lines.size() != 3)
-            return false;
-        *rec = {lines[0], lines[1], lines[2]};
-        return true;
     }
 
     std::vector<std::string> Records() const

@@ -1,0 +1,62 @@
+#include "BenchCommon.h"
+#include <windows.h>
+#include <algorithm>
+
+namespace bench {
+
+int64_t Now()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+double Micro(int64_t ticks)
+{
+    static const int64_t freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    return 1e6 * static_cast<double>(ticks) / static_cast<double>(freq);
+}
+
+Stats Summarise(std::vector<int64_t> v)
+{
+    if (v.empty()) return {0, 0, 0};
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (int64_t x : v) sum += Micro(x);
+    return {Micro(v[v.size() / 2]), Micro(v[std::min(v.size() - 1, v.size() * 99 / 100)]), sum / v.size()};
+}
+
+std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters)
+{
+    static const char* const kChars[] = {"中", "国", "人", "民", "你", "好", "我", "们", "世", "界",
+                                         "时", "间", "天", "地", "山", "水", "风", "云", "日", "月"};
+    std::vector<std::string> out;
+    for (int i = 0; i < 60; ++i) {
+        std::string t = kChars[(i + lib) % 20];
+        t += kChars[(i * 7 + lib * 3) % 20];
+        if (i % 3 == 0) t += kChars[(i * 11 + lib) % 20];
+        if (withCodeLetters) {
+            t += "abcdefghij"[i % 10];
+            t += "klmnopqrst"[(i + lib) % 10];
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath)
+{
+    RefCoreSetup setup;
+    setup.listCount = 9;
+    setup.pyList = pyList;
+    setup.pageSize = 9;
+    setup.maxRows = 9;
+    setup.iniPath = iniPath;
+    return setup;
+}
+
+}  // namespace bench

@@ -1,0 +1,31 @@
+// What the benchmark programs share: a tick clock, median/p99/mean of a run
+// of timings, the texts of a full word library and the core set-up of nine of
+// them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "RefCore.h"
+
+namespace bench {
+
+// Performance-counter ticks, and ticks as microseconds.
+int64_t Now();
+double Micro(int64_t ticks);
+
+struct Stats {
+    double median, p99, mean;
+};
+
+// Microseconds; all zero for an empty run.
+Stats Summarise(std::vector<int64_t> v);
+
+// GBK texts of a full library: two or three Chinese characters each, with two
+// code letters after them when withCodeLetters.
+std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters);
+
+// Nine word libraries (the pinyin one at pyList, or none) on nine rows of
+// nine candidates a page.
+RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath);
+
+}  // namespace bench
