@@ -261,3 +261,35 @@ TEST(GbkInput, EnterInFullWidthWidensOnlySingleByteCharacters)
     ASSERT_EQ(s.Commits().size(), 1u);
     EXPECT_EQ(soak::Hex(s.Commits()[0]), soak::Hex("ａ\x81\x61中ｂ"));
 }
+
+// The mixed page with a display-order entry that stands for the current list:
+// that row shows the current list, and its candidates can be chosen.
+TEST(MixedPage, RowOfTheCurrentListShowsAndSelectsThatList)
+{
+    struct Case {
+        std::vector<uint32_t> order;
+        std::vector<std::string> page;
+    } cases[] = {
+        {{LIST_CURRENT, 1, 2}, {"甲a", "乙b", "丙c"}},
+        {{1, LIST_CURRENT, 2}, {"乙b", "甲a", "丙c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page[0]);
+        RefCoreSetup setup = Core(kChinese, OPT_MIXEDPAGE);
+        setup.pyList = NO_PINYIN_LIST;
+        setup.listOrder = c.order;
+        setup.codeMode = 0;
+        KeySession s(setup);
+        s.core.fillOnQuery = false;
+        s.core.SetListCandidates(0, {"甲a"});
+        s.core.SetListCandidates(1, {"乙b"});
+        s.core.SetListCandidates(2, {"丙c"});
+        s.core.SetInput("ab");
+        s.plugin().ResetKBInfo(0);
+        EXPECT_EQ(s.core.page, c.page);
+        const size_t row = c.order[0] == LIST_CURRENT ? 0 : 1;
+        s.core.ClearResults();
+        s.Keys(std::to_string(row + 1));
+        EXPECT_EQ(s.Commits(), std::vector<std::string>({"甲"}));
+    }
+}

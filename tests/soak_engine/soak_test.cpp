@@ -624,7 +624,11 @@ private:
             if (rng_.Chance(20)) cfg.nListCount = rng_.Below(c.listCount + 1);
             if (rng_.Chance(20)) cfg.nPyList = rng_.Below(8);
             while (cfg.nListCount - (cfg.nPyList < cfg.nListCount ? 1u : 0u) > c.NormalCount()) --cfg.nListCount;
-            const uint32_t cfgSize = rng_.Chance(80) ? sizeof(cfg) : rng_.Below(sizeof(cfg) + 40);
+            uint32_t cfgSize = rng_.Chance(80) ? sizeof(cfg) : rng_.Below(sizeof(cfg) + 40);
+            // A record that gives pListData but not its number of libraries
+            // (16 to 19 bytes) is only true to its array while the core has as
+            // many libraries as the first.
+            if (cores_.size() > 1 && cfgSize >= 16 && cfgSize < 20) cfgSize = 8;
             const uint32_t cbSize = rng_.Chance(90) ? sizeof(J_CallFucSlots) : 8 * rng_.Below(7);
             soak::Watch& w = soak::Watch::Get();
             w.LaterInit(cfg, cfgSize);
