@@ -13,21 +13,14 @@ constexpr size_t CONVERT_WORKBUF = 4096;
 uint32_t ConvertInto(const std::string& src, uint32_t mode, std::string& out)
 {
     const size_t size = src.size() * 8 + 64 > CONVERT_WORKBUF ? src.size() * 8 + 64 : CONVERT_WORKBUF;
-    // On the stack for every code of a usual length: this runs on every key.
-    char local[CONVERT_WORKBUF] = {};
-    std::vector<char> heap;
-    char* work = local;
-    if (size > sizeof(local)) {
-        heap.assign(size, '\0');
-        work = heap.data();
-    }
+    std::vector<char> work(size, '\0');
     uint32_t count = 0;
     if (mode == CONVERT_TYPED)
-        count = g_callFuc.ConvertCodeCount(src.c_str(), work);
+        count = g_callFuc.ConvertCodeCount(src.c_str(), work.data());
     else
-        g_callFuc.ConvertCode(src.c_str(), work);
+        g_callFuc.ConvertCode(src.c_str(), work.data());
     work[size - 1] = '\0';
-    out.assign(work, std::strlen(work));
+    out.assign(work.data(), std::strlen(work.data()));
     return count;
 }
 
@@ -50,12 +43,7 @@ std::string CoreTextString(const CoreString* s)
 // Copies a candidate text into a work buffer, cut to fit at a character boundary.
 size_t ToWork(char (&work)[CAND_WORKBUF], const char* p, size_t n)
 {
-    // Only the text and its terminator: the rest of the buffer is never read,
-    // and clearing 512 bytes for each candidate of each row is needless.
-    const size_t k = GbkCutLength(p, n, sizeof(work) - 1);
-    std::memcpy(work, p, k);
-    work[k] = '\0';
-    return k;
+    return GbkCopyToBuffer(work, sizeof(work), p, n);
 }
 
 // "%d.%s" as one row entry, cut to the work-buffer size.
