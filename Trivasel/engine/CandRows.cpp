@@ -48,7 +48,9 @@ uint32_t J_KbEngine::RefreshCandLists()
         if (rows > 0) {
             CandRow& row0 = vecCandRows[0];
             for (uint32_t i = 0; i < rows; ++i) {
-                const uint32_t e = order.ids[i];
+                // A row of the current list is that list now: looked up later as
+                // the current list, it would name the first candidate's list instead.
+                const uint32_t e = order.ids[i] == LIST_CURRENT ? GetCurListValue() : order.ids[i];
                 J_CandList* list = GetCandList(e);
                 const uint32_t n = list ? list->GetCount() : 0;
                 if (skip >= n) {

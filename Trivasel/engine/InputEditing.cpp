@@ -291,14 +291,17 @@ void J_KbEngine::CommitInput()
     const InputState in = inputedit::ReadInputState(segments);
     const bool fullWidth = (g_callFuc.GetConversion() & IME_CMODE_FULLSHAPE) != 0;
     std::string text;
-    for (uint32_t i = 0; i < in.n; ++i) {
+    for (uint32_t i = 0; i < in.n;) {
         const unsigned char b = static_cast<unsigned char>(in.text[i]);
-        if (fullWidth && b < 0x80) {
+        const size_t len = GbkCharLen(in.text, in.n, i);
+        // A double-byte character goes out as it is: its trail byte may be an ASCII letter.
+        if (fullWidth && len == 1 && b < 0x80) {
             text += static_cast<char>(0xA3);
             text += static_cast<char>(b + 0x80);
         } else {
-            text += static_cast<char>(b);
+            text.append(in.text + i, len);
         }
+        i += static_cast<uint32_t>(len);
     }
     const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), text);
     CommitResult(szResult, static_cast<uint32_t>(len));

@@ -2,6 +2,23 @@
 #include <cstring>
 #include "GbkText.h"
 
+namespace {
+
+// The bytes of a record of cfgSize bytes that hold whole fields (at most the
+// whole record): a field the record holds only in part, a pointer cut in
+// two, is not taken.
+uint32_t WholeFieldsOfRecord(uint32_t cfgSize)
+{
+    static const uint32_t kFieldEnds[] = {8, 16, 20, 24, 32, 36, 40, 48, 56, 60, 62, 64, 72, 80};
+    uint32_t whole = 0;
+    for (uint32_t end : kFieldEnds)
+        if (end <= cfgSize) whole = end;
+    return whole;
+}
+static_assert(sizeof(J_KbConfig) == 80, "the record's fields end at the offsets above");
+
+} // namespace
+
 J_KbEngine::J_KbEngine()
 {
     cfg.nPyList = NO_PINYIN_LIST;
@@ -20,9 +37,12 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
 
     const bool firstCall = pLists == nullptr;
     const J_KbConfig kept = cfg;
-    if (config) std::memcpy(&cfg, config, cfgSize < sizeof(cfg) ? cfgSize : sizeof(cfg));
+    const uint32_t copied = config ? WholeFieldsOfRecord(cfgSize) : 0;
+    if (copied) std::memcpy(&cfg, config, copied);
     if (cfg.nPageSize == 0) cfg.nPageSize = 1;
-    // The candidate sequences behind pListData: one per non-pinyin library of this record.
+    // The candidate sequences behind pListData: one per non-pinyin library of
+    // the record. A record too short to give pListData keeps the lists' data.
+    const bool listsGiven = firstCall || copied >= offsetof(J_KbConfig, pListData) + sizeof(cfg.pListData);
     const uint32_t normalLists =
         cfg.nListCount - (cfg.nPyList < cfg.nListCount && cfg.nPyList < 0xFF ? 1 : 0);
 
@@ -57,7 +77,7 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
             continue;
         }
         // A later record of fewer libraries must not make a list read past its array.
-        pLists[i].pData = listData && k < normalLists ? listData + sizeof(CoreStringSeq) * k : nullptr;
+        if (listsGiven) pLists[i].pData = listData && k < normalLists ? listData + sizeof(CoreStringSeq) * k : nullptr;
         ++k;
         pLists[i].Init(cfg.nPageSize, k, 0);
     }

@@ -144,7 +144,7 @@ public:
     uint32_t pageSize = 1;
     uint32_t addsSinceDone = 0;
     bool tainted = false;   // the core's input held split characters during this step
-    uint64_t commits = 0, displays = 0, pages = 0, learned = 0;
+    uint64_t commits = 0, displays = 0, pages = 0, learned = 0, dones = 0, choices = 0;
     J_CallFucSlots inner{};
 
 private:
@@ -204,6 +204,7 @@ private:
                 Fail("candidate position " + std::to_string(pos) + " beyond page size " + std::to_string(pageSize));
             ++addsSinceDone;
         } else if (category == KBI_CAND && id == KBI_CAND_DONE) {
+            ++dones;
             if (addsSinceDone) ++pages;
             addsSinceDone = 0;
         } else if (category == KBI_CAND && id == KBI_CAND_CLEAR) {

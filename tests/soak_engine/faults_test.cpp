@@ -2,6 +2,7 @@
 // it, through the real library (every session loads its own copy).
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "CoreLayout.h"
@@ -146,6 +147,11 @@ TEST(SetUp, LaterRecordWithFewerLibrariesIsNotReadPastItsEnd)
     cfg.pListData = seqs;
     s.core.Init(s.plugin(), cfg, sizeof(cfg), s.core.Callbacks(), sizeof(J_CallFucSlots));
 
+    // A shorter record next, one that does not restate the libraries: the
+    // lists keep what the last full record gave them.
+    for (uint32_t size : {80u, 8u}) {
+        SCOPED_TRACE("record of " + std::to_string(size) + " bytes");
+        if (size != 80u) s.core.Init(s.plugin(), cfg, size, s.core.Callbacks(), sizeof(J_CallFucSlots));
     for (uint32_t list : {1u, 2u, 3u}) {
         SCOPED_TRACE(list);
         s.core.curList = list;
@@ -156,6 +162,7 @@ TEST(SetUp, LaterRecordWithFewerLibrariesIsNotReadPastItsEnd)
         s.plugin().SelectCandClause(1, list);
         for (const std::string& c : s.Commits()) EXPECT_EQ(c.find("STALE"), std::string::npos) << c;
     }
+    }
     // The list the record does name is read.
     s.core.curList = 1;
     s.core.SetInput("ab");
@@ -164,6 +171,26 @@ TEST(SetUp, LaterRecordWithFewerLibrariesIsNotReadPastItsEnd)
 }
 
 }  // namespace
+
+// A record that ends inside a field gives none of that field: a pointer cut
+// in two would point anywhere. Shown with the page size, the one field whose
+// half is harmless: a record that ends after its low byte leaves it as it was.
+TEST(SetUp, RecordEndingInsideAFieldLeavesThatField)
+{
+    KeySession s;   // page size 5
+    J_KbConfig cfg = s.core.Config();
+    cfg.nPageSize = 0x0203;
+    s.core.Init(s.plugin(), cfg, offsetof(J_KbConfig, nPageSize) + 1, s.core.Callbacks(), sizeof(J_CallFucSlots));
+    s.core.SetInput("ni");
+    s.plugin().ResetKBInfo(0);
+    EXPECT_EQ(s.core.page.size(), 5u);
+
+    // The whole field is taken.
+    cfg.nPageSize = 3;
+    s.core.Init(s.plugin(), cfg, offsetof(J_KbConfig, nPageSize) + 2, s.core.Callbacks(), sizeof(J_CallFucSlots));
+    s.plugin().ResetKBInfo(0);
+    EXPECT_EQ(s.core.page.size(), 3u);
+}
 
 // ---------------------------------------------------------------------------
 // Double-byte characters in the core's input (a core may put them there):
@@ -222,4 +249,47 @@ TEST(GbkInput, DisplayRestStartsOnACharacter)
     s.Keys("t:a");
     EXPECT_EQ(soak::Hex(s.core.display), soak::Hex("ni a"));
     EXPECT_LE(s.core.displayCaret, s.core.display.size());
+}
+
+// Enter in full width widens the input's single-byte characters; a
+// double-byte character of the input goes out unchanged, whatever its trail byte.
+TEST(GbkInput, EnterInFullWidthWidensOnlySingleByteCharacters)
+{
+    KeySession s(Core(kChinese | IME_CMODE_FULLSHAPE));
+    s.core.SetInput("a\x81\x61中b");
+    s.Keys("Enter");
+    ASSERT_EQ(s.Commits().size(), 1u);
+    EXPECT_EQ(soak::Hex(s.Commits()[0]), soak::Hex("ａ\x81\x61中ｂ"));
+}
+
+// The mixed page with a display-order entry that stands for the current list:
+// that row shows the current list, and its candidates can be chosen.
+TEST(MixedPage, RowOfTheCurrentListShowsAndSelectsThatList)
+{
+    struct Case {
+        std::vector<uint32_t> order;
+        std::vector<std::string> page;
+    } cases[] = {
+        {{LIST_CURRENT, 1, 2}, {"甲a", "乙b", "丙c"}},
+        {{1, LIST_CURRENT, 2}, {"乙b", "甲a", "丙c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page[0]);
+        RefCoreSetup setup = Core(kChinese, OPT_MIXEDPAGE);
+        setup.pyList = NO_PINYIN_LIST;
+        setup.listOrder = c.order;
+        setup.codeMode = 0;
+        KeySession s(setup);
+        s.core.fillOnQuery = false;
+        s.core.SetListCandidates(0, {"甲a"});
+        s.core.SetListCandidates(1, {"乙b"});
+        s.core.SetListCandidates(2, {"丙c"});
+        s.core.SetInput("ab");
+        s.plugin().ResetKBInfo(0);
+        EXPECT_EQ(s.core.page, c.page);
+        const size_t row = c.order[0] == LIST_CURRENT ? 0 : 1;
+        s.core.ClearResults();
+        s.Keys(std::to_string(row + 1));
+        EXPECT_EQ(s.Commits(), std::vector<std::string>({"甲"}));
+    }
 }

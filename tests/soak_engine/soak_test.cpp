@@ -250,7 +250,10 @@ private:
         s.conversion = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
         if (rng_.Chance(20)) s.conversion = rng_.U32() & (IME_CMODE_NATIVE | IME_CMODE_SYMBOL | IME_CMODE_FULLSHAPE);
         s.options = rng_.Chance(30) ? RandomOptions() : 0;
-        if (first) WriteHotKeys();
+        if (first) {
+            WriteHotKeys();
+            noPinyin_ = s.pyList >= s.listCount;
+        }
 
         cores_.push_back(std::make_unique<RefCore>(s));
         RefCore& c = core();
@@ -295,6 +298,7 @@ private:
         const std::string ini = folder_.path() + "list.ini";
         DeleteFileA(ini.c_str());
         if (rng_.Chance(50)) return;
+        defaultHotKeys_ = false;
         static const char* const kBindings[][2] = {
             {"200020", "."},          {"200019", "A"},          {"210010", "Shift + 5"}, {"200024", "F5"},
             {"200021", "Space"},      {"200001", "Ctrl + 1"},   {"200013", "Esc\tF2"},   {"210000", "1\tSpace"},
@@ -389,9 +393,11 @@ private:
         } else if (r < 44) {
             const char d = static_cast<char>('0' + rng_.Below(10));
             Say(std::string("tap digit ") + d);
+            ExpectSelection(d == '0' ? 10 : static_cast<uint32_t>(d - '0'));
             Tap(static_cast<UINT>(d));
         } else if (r < 50) {
             Say("tap Space");
+            ExpectSelection(1);
             Tap(VK_SPACE);
         } else if (r < 66) {
             const uint32_t i = rng_.Below(sizeof(kEditing) / sizeof(kEditing[0]));
@@ -548,6 +554,7 @@ private:
             uint32_t list = LIST_CURRENT;
             if (rng_.Chance(50)) list = rng_.Chance(80) ? rng_.Below(c.listCount + 2) : rng_.U32();
             Say("select " + std::to_string(number) + " list " + std::to_string(list));
+            if (list == LIST_CURRENT) ExpectSelection(number);
             plugin_->SelectCandClause(number, list);
             break;
         }
@@ -625,7 +632,11 @@ private:
             if (rng_.Chance(20)) cfg.nListCount = rng_.Below(c.listCount + 1);
             if (rng_.Chance(20)) cfg.nPyList = rng_.Below(8);
             while (cfg.nListCount - (cfg.nPyList < cfg.nListCount ? 1u : 0u) > c.NormalCount()) --cfg.nListCount;
-            const uint32_t cfgSize = rng_.Chance(80) ? sizeof(cfg) : rng_.Below(sizeof(cfg) + 40);
+            uint32_t cfgSize = rng_.Chance(80) ? sizeof(cfg) : rng_.Below(sizeof(cfg) + 40);
+            // A record that gives pListData but not its number of libraries
+            // (16 to 19 bytes) is only true to its array while the core has as
+            // many libraries as the first.
+            if (cores_.size() > 1 && cfgSize >= 16 && cfgSize < 20) cfgSize = 8;
             const uint32_t cbSize = rng_.Chance(90) ? sizeof(J_CallFucSlots) : 8 * rng_.Below(7);
             soak::Watch& w = soak::Watch::Get();
             w.LaterInit(cfg, cfgSize);
@@ -665,7 +676,56 @@ private:
         return i;
     }
 
+    // The choice of candidate k of the page the core holds, when nothing else
+    // can take the key: the commit that follows is that candidate (cut before
+    // its code letters). Only without a pinyin library (whose candidates may
+    // convert part of the input) and with the built-in hotkeys.
+    void ExpectSelection(uint32_t k)
+    {
+        RefCore& c = core();
+        const std::string& in = c.Input();
+        if (!pageFresh_ || !noPinyin_ || !defaultHotKeys_ || !c.open || in.empty()) return;
+        if (k == 0 || k > c.page.size() || (c.conversion & IME_CMODE_SOFTKBD)) return;
+        if ((c.options & OPT_TEMPENGLISH) && in[0] == '>') return;
+        if ((c.options & OPT_WEBADDRESS) && in.find_first_of(".:") != std::string::npos) return;
+        expect_ = k;
+        pageBefore_ = c.page;
+        commitsBefore_ = c.commits.size();
+    }
+
+    void CheckSelection()
+    {
+        if (!expect_) return;
+        RefCore& c = core();
+        soak::Watch& w = soak::Watch::Get();
+        ++w.choices;
+        if (c.commits.size() <= commitsBefore_) {
+            w.Fail("candidate " + std::to_string(expect_) + " of a page of " + std::to_string(pageBefore_.size()) +
+                   " chosen, nothing committed");
+            return;
+        }
+        const std::string& commit = c.commits[commitsBefore_];
+        const std::string& cand = pageBefore_[expect_ - 1];
+        if (cand.compare(0, commit.size(), commit) != 0)
+            w.Fail("candidate " + std::to_string(expect_) + " " + soak::Hex(cand) + " chosen, " + soak::Hex(commit) +
+                   " committed");
+    }
+
     void Step()
+    {
+        soak::Watch& w = soak::Watch::Get();
+        expect_ = 0;
+        const uint64_t donesBefore = w.dones;
+        bool coreStep = false;
+        StepBody(coreStep);
+        CheckSelection();
+        if (w.dones != donesBefore)
+            pageFresh_ = true;
+        else if (coreStep)
+            pageFresh_ = false;
+    }
+
+    void StepBody(bool& coreStep)
     {
         RefCore& c = core();
         // Closed or English input is a short excursion: most steps compose.
@@ -676,10 +736,12 @@ private:
             const std::string letters = rng_.Letters(3);
             Say("type " + letters);
             kb_->Type(letters);
-        } else if (rng_.Chance(76))
+        } else if (rng_.Chance(76)) {
             KeyStep();
-        else
+        } else {
+            coreStep = true;
             CoreStep();
+        }
     }
 
     Rng rng_;
@@ -694,6 +756,10 @@ private:
     std::unique_ptr<RefKeyboard> kb_;
     std::vector<std::unique_ptr<RefCore>> cores_;
     bool oddData_ = false;
+    bool noPinyin_ = false, defaultHotKeys_ = true, pageFresh_ = false;
+    uint32_t expect_ = 0;
+    std::vector<std::string> pageBefore_;
+    size_t commitsBefore_ = 0;
     uint32_t addressBudget_ = 2;
     DWORD maxStepMs_ = 0;
 };
@@ -719,12 +785,13 @@ TEST(Soak, RandomSessionsKeepEveryInvariant)
     }
     const soak::Watch& w = soak::Watch::Get();
     std::printf("soak: %u seeds from %u, %llu steps (%llu with input pending) in %lu ms; slowest step %lu ms; "
-                "%llu commits, %llu displays, %llu pages, %llu learned\n",
+                "%llu commits, %llu displays, %llu pages, %llu learned, %llu choices checked\n",
                 g_run.seeds, g_run.firstSeed, static_cast<unsigned long long>(steps),
                 static_cast<unsigned long long>(busy),
                 static_cast<unsigned long>(GetTickCount() - t0), static_cast<unsigned long>(slowest),
                 static_cast<unsigned long long>(w.commits), static_cast<unsigned long long>(w.displays),
-                static_cast<unsigned long long>(w.pages), static_cast<unsigned long long>(w.learned));
+                static_cast<unsigned long long>(w.pages), static_cast<unsigned long long>(w.learned),
+                static_cast<unsigned long long>(w.choices));
     // Every step is a handful of key events and core calls.
     EXPECT_LT(slowest, 5000u);
 }
