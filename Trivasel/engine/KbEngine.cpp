@@ -1,4 +1,5 @@
 #include "KbEngine.h"
+#include <cstddef>
 #include <cstring>
 #include "GbkText.h"
 
