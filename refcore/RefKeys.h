@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,24 @@ struct RefKeyEvent {
     uint64_t lKeyData = 0;
     uint32_t taken = 0;        // zemqkb_ProcessKey's answer
     uint32_t keyWord = 0;      // passed to zemqkb_ImeToAsciiEx when taken
+};
+
+// Holds exactly the given keys in this thread's key state while it lives.
+class HeldKeys {
+public:
+    HeldKeys(std::initializer_list<int> keys)
+    {
+        BYTE state[256] = {};
+        for (int k : keys) state[k & 0xFF] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys()
+    {
+        BYTE state[256] = {};
+        SetKeyboardState(state);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
 };
 
 class RefKeyboard {

@@ -1,21 +1,8 @@
 #include "WindowSession.h"
+#include "OwnWindows.h"
 #include "SkinFixtures.h"
 
 namespace {
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
-HWND MakeFocusWindow()
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TrvBadFilesFocus";
-    RegisterClassA(&wc);
-    // Hidden: tests running beside this one watch the foreground window.
-    return CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "app", WS_POPUP, 200, 150, 400, 300, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-}
-
 RefCoreSetup CoreSetup()
 {
     RefCoreSetup s;
@@ -44,7 +31,8 @@ WindowSession::WindowSession(const std::string& tag, const std::string& dir)
     } else {
         installDir = dir;
     }
-    focus_ = MakeFocusWindow();
+    // Hidden: tests running beside this one watch the foreground window.
+    focus_ = CreatePlainWindow(200, 150, 400, 300, WS_POPUP, WS_EX_NOACTIVATE);
     window = std::make_unique<CoreWindow>(ui);
     if (!window->Create(0, 0, 50, 30)) return;
     disp.SetWindows(window->hwnd(), focus_);

@@ -8,24 +8,10 @@
 #include "GbkText.h"
 #include "HotKeyTable.h"
 #include "SkinFixtures.h"
+#include "RefKeys.h"
 
 namespace {
 
-// Holds exactly the given keys for this thread while it lives.
-class HeldKeys {
-public:
-    HeldKeys(std::initializer_list<int> keys)
-    {
-        BYTE state[256] = {};
-        for (int k : keys) state[k] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys()
-    {
-        BYTE state[256] = {};
-        SetKeyboardState(state);
-    }
-};
 
 std::vector<std::string> Names(const std::vector<KeyNameEntry>& v)
 {

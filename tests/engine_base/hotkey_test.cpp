@@ -6,27 +6,13 @@
 #include <cstring>
 #include "HotKeyTable.h"
 #include "TestFiles.h"
+#include "RefKeys.h"
 
 namespace {
 
 const char kTab1[] = "17\tCtrl\r\n16\tShift\r\n18\tAlt\r\n91\tWin\r\n";
 const char kTab2[] = "48\t57\tdigits\n65\t90\tletters\n9\t9\ttab\n13\t13\tenter\n";
 
-// Holds exactly the given keys for this thread while it lives.
-class HeldKeys {
-public:
-    HeldKeys(std::initializer_list<int> keys)
-    {
-        BYTE state[256] = {};
-        for (int k : keys) state[k] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys()
-    {
-        BYTE state[256] = {};
-        SetKeyboardState(state);
-    }
-};
 
 // The key-message parameter of a key's release.
 uint64_t ReleaseData(UINT vk, bool extended = false)
