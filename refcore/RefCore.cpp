@@ -384,14 +384,23 @@ uint32_t RefCore::OnLearnPhrase(const char* code, const char* textAndTones, uint
     return 1;
 }
 
-uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)
+namespace {
+// The log entry of a SetInfo or GetInfo call, before its data is read.
+CoreCall InfoCall(CoreSlot slot, uint32_t category, uint32_t id, const void* data, uint32_t size)
 {
     CoreCall c;
-    c.slot = CoreSlot::SetInfo;
+    c.slot = slot;
     c.category = category;
     c.id = id;
     c.size = size;
     c.hasData = data != nullptr;
+    return c;
+}
+}  // namespace
+
+uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)
+{
+    CoreCall c = InfoCall(CoreSlot::SetInfo, category, id, data, size);
     const char* text = static_cast<const char*>(data);
     auto u32 = [&]() { return data && size >= 4 ? *static_cast<const uint32_t*>(data) : 0u; };
 
@@ -481,12 +490,7 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
 
 uint32_t RefCore::OnGetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)
 {
-    CoreCall c;
-    c.slot = CoreSlot::GetInfo;
-    c.category = category;
-    c.id = id;
-    c.size = size;
-    c.hasData = data != nullptr;
+    CoreCall c = InfoCall(CoreSlot::GetInfo, category, id, data, size);
     auto put32 = [&](uint32_t v) {
         c.value = v;
         if (data && size >= 4)
