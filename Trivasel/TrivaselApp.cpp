@@ -1,7 +1,7 @@
 // The library's global objects, in their load order: one translation unit
 // fixes the order of construction (and so the reverse order of destruction).
 #include "TrivaselApp.h"
-#include "KbEngine.h"
+#include "engine/KbEngine.h"
 
 J_CallFuc g_callFuc;
 

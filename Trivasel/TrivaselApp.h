@@ -1,7 +1,7 @@
 // The library's application object: it holds the one candidate window object.
 #pragma once
 #include "afxwin.h"
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 
 class CTrivaselApp : public CWinApp {
 public:

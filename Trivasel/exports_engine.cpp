@@ -1,4 +1,4 @@
-#include "KbEngine.h"
+#include "engine/KbEngine.h"
 #include "ExportGuard.h"
 
 extern "C" {

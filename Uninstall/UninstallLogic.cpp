@@ -1,4 +1,4 @@
-#include "UninstallLogic.h"
+#include "Uninstall/UninstallLogic.h"
 
 const char kTool32[] = "Daskerin32.exe";
 const char kTool64[] = "Daskerin64.exe";

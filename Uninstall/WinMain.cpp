@@ -1,8 +1,8 @@
 // Copies the registration tool that fits this system into the temporary folder and starts
 // the copy with the uninstall switch; the copy can then delete the installation folder,
 // this program included.
-#include "UninstallLogic.h"
-#include "Wow64Api.h"
+#include "Uninstall/UninstallLogic.h"
+#include "Uninstall/Wow64Api.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Wow64Api.h"
+#include "Uninstall/Wow64Api.h"
 
 void Wow64Api::Load()
 {

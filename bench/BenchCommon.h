@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 namespace bench {
 

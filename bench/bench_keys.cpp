@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
-#include "RefCore.h"
-#include "RefInstall.h"
+#include "refcore/RefCore.h"
+#include "refcore/RefInstall.h"
 
 namespace {
 

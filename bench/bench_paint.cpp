@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
-#include "CoreDisplay.h"
-#include "CoreWindow.h"
-#include "OwnWindows.h"
-#include "RefCore.h"
-#include "SkinFixtures.h"
+#include "refcore/CoreDisplay.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefCore.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CoreDisplay.h"
+#include "refcore/CoreDisplay.h"
 #include <cstring>
 
 CoreDisplay::CoreDisplay()

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "CoreLayout.h"
-#include "../Trivasel/candwnd/UIProperty.h"
+#include "refcore/CoreLayout.h"
+#include "Trivasel/candwnd/UIProperty.h"
 
 class CoreDisplay {
 public:

@@ -1,4 +1,4 @@
-#include "CoreLayout.h"
+#include "refcore/CoreLayout.h"
 #include <cstring>
 
 namespace {

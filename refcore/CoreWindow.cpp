@@ -1,5 +1,5 @@
-#include "CoreWindow.h"
-#include "RefPlugin.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/RefPlugin.h"
 
 const char* const CoreWindow::kClassName = "TrvCoreCandidate";
 

@@ -1,4 +1,4 @@
-#include "OwnWindows.h"
+#include "refcore/OwnWindows.h"
 
 std::vector<HWND> OwnWindowsOfClass(const char* className)
 {

@@ -1,4 +1,4 @@
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 #include <cstdio>
 #include <cstring>
 

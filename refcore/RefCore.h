@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 #include "zemq_core_abi.h"
-#include "CoreLayout.h"
-#include "RefWordLib.h"
-#include "RefPlugin.h"
-#include "RefKeys.h"
-#include "RefInstall.h"
+#include "refcore/CoreLayout.h"
+#include "refcore/RefWordLib.h"
+#include "refcore/RefPlugin.h"
+#include "refcore/RefKeys.h"
+#include "refcore/RefInstall.h"
 
 enum class CoreSlot : uint8_t { QueryList, ConvertCode, LearnPhrase, SetInfo, GetInfo, SoftKbInfo };
 

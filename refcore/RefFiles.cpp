@@ -1,4 +1,4 @@
-#include "RefFiles.h"
+#include "refcore/RefFiles.h"
 #include <windows.h>
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes)

@@ -1,5 +1,5 @@
-#include "RefInstall.h"
-#include "RefFiles.h"
+#include "refcore/RefInstall.h"
+#include "refcore/RefFiles.h"
 #include <windows.h>
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "RefKeys.h"
+#include "refcore/RefKeys.h"
 #include <cstring>
-#include "RefPlugin.h"
+#include "refcore/RefPlugin.h"
 
 namespace {
 // US layout of the punctuation keys: vk, plain, shifted.

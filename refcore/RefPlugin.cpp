@@ -1,4 +1,4 @@
-#include "RefPlugin.h"
+#include "refcore/RefPlugin.h"
 
 const char* const RefPlugin::kExportNames[kExportCount] = {
     "LoadUI", "OnLButtonDownUI", "OnLButtonUpUI", "OnMouseMoveUI", "OnPaintUI",

@@ -1,4 +1,4 @@
-#include "RefSession.h"
+#include "refcore/RefSession.h"
 #include <cstdarg>
 #include <cstring>
 

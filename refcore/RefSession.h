@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 class Session;
 using SessionStepFn = bool (*)(Session& session, const std::string& arg);

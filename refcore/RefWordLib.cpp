@@ -1,4 +1,4 @@
-#include "RefWordLib.h"
+#include "refcore/RefWordLib.h"
 #include <sstream>
 
 extern const char kRefWordLibText[];

@@ -1,5 +1,5 @@
-#include "SessionSnapshot.h"
-#include "RefFiles.h"
+#include "refcore/SessionSnapshot.h"
+#include "refcore/RefFiles.h"
 #include <algorithm>
 
 namespace {

@@ -4,7 +4,7 @@
 // one step, and "@file" reads steps from a UTF-8 file, one per line.
 #include <cstdlib>
 #include <fstream>
-#include "RefSession.h"
+#include "refcore/RefSession.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
-#include "CoreWindow.h"
-#include "OwnWindows.h"
-#include "RefSession.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefSession.h"
 
 namespace {
 

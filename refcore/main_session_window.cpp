@@ -3,12 +3,12 @@
 // window routed to the window exports, SetPropertyUI after every key);
 // "snapshot" saves a PNG of the painted window as read back from the window.
 #include <memory>
-#include "CoreDisplay.h"
-#include "CoreWindow.h"
-#include "OwnWindows.h"
-#include "RefSession.h"
-#include "SessionSnapshot.h"
-#include "SkinFixtures.h"
+#include "refcore/CoreDisplay.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefSession.h"
+#include "refcore/SessionSnapshot.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 

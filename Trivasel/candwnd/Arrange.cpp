@@ -1,4 +1,4 @@
-#include "Arrange.h"
+#include "candwnd/Arrange.h"
 #include <algorithm>
 
 namespace {

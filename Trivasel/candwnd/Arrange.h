@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "CandLayout.h"
+#include "candwnd/CandLayout.h"
 
 using CandRowRef = const std::vector<std::string>*;
 

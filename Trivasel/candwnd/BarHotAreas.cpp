@@ -1,4 +1,4 @@
-#include "BarHotAreas.h"
+#include "candwnd/BarHotAreas.h"
 
 BarHotAreas ComputeBarHotAreas(const RECT& client)
 {

@@ -1,4 +1,4 @@
-#include "CandLayout.h"
+#include "candwnd/CandLayout.h"
 #include <algorithm>
 
 CandCell& CCandLayout::Grow(UINT row, UINT col)

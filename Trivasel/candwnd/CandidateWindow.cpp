@@ -1,5 +1,5 @@
 // Construction and destruction of the window object; the host-process test.
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 #include <cstring>
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "afxwin.h"
-#include "CandLayout.h"
+#include "candwnd/CandLayout.h"
 
 struct UIProperty;
 struct SearchEditRecord;

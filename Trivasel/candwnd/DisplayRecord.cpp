@@ -2,12 +2,12 @@
 // test, visible rows and row exchange.
 #include <algorithm>
 #include <climits>
-#include "Arrange.h"
-#include "CandidateWindow.h"
-#include "KbEngine.h"
-#include "Placement.h"
-#include "SearchBox.h"
-#include "UIProperty.h"
+#include "candwnd/Arrange.h"
+#include "candwnd/CandidateWindow.h"
+#include "engine/KbEngine.h"
+#include "candwnd/Placement.h"
+#include "candwnd/SearchBox.h"
+#include "candwnd/UIProperty.h"
 
 void CCandidateWindow::SetProperty(UIProperty* prop)
 {

@@ -1,9 +1,9 @@
 // Measuring and arranging for the window: gathers the window object's fields
 // into the inputs of the pure passes and measures text in a device context.
 #include <algorithm>
-#include "Arrange.h"
-#include "CandidateWindow.h"
-#include "UIProperty.h"
+#include "candwnd/Arrange.h"
+#include "candwnd/CandidateWindow.h"
+#include "candwnd/UIProperty.h"
 
 namespace {
 

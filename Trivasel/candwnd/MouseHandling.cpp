@@ -3,11 +3,11 @@
 // hot rectangles, and every other press, move and release handed back to the
 // core's window as a non-client mouse message.
 #include <string>
-#include "BarHotAreas.h"
-#include "CandidateWindow.h"
-#include "SearchBox.h"
-#include "SearchText.h"
-#include "WebSettings.h"
+#include "candwnd/BarHotAreas.h"
+#include "candwnd/CandidateWindow.h"
+#include "candwnd/SearchBox.h"
+#include "candwnd/SearchText.h"
+#include "candwnd/WebSettings.h"
 #include "zemq_core_abi.h"
 
 // A move over a candidate cell sets it; the next move over anything else

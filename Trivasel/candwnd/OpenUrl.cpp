@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 
 void CCandidateWindow::OpenUrl(const char* address)
 {

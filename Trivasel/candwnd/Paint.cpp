@@ -2,10 +2,10 @@
 // the window in one copy. Every context, bitmap and pen made here is released
 // before the paint returns; the skin's bitmaps and fonts are only borrowed.
 #include <algorithm>
-#include "Arrange.h"
-#include "CandidateWindow.h"
-#include "PaintPieces.h"
-#include "UIProperty.h"
+#include "candwnd/Arrange.h"
+#include "candwnd/CandidateWindow.h"
+#include "candwnd/PaintPieces.h"
+#include "candwnd/UIProperty.h"
 
 namespace {
 const char kSearchHint[] = "输入搜索关键字";

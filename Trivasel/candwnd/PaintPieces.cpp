@@ -1,6 +1,6 @@
-#include "PaintPieces.h"
+#include "candwnd/PaintPieces.h"
 #include <algorithm>
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 
 namespace {
 

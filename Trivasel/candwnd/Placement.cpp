@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "candwnd/Placement.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The search box, the shared hidden popup that hosts the boxes, the web search
 // and the window-message hook of the core's candidate windows.
-#include "SearchBox.h"
+#include "candwnd/SearchBox.h"
 #include <string>
-#include "CandidateWindow.h"
-#include "SearchText.h"
+#include "candwnd/CandidateWindow.h"
+#include "candwnd/SearchText.h"
 #include "TrivaselApp.h"
-#include "UIProperty.h"
+#include "candwnd/UIProperty.h"
 
 namespace {
 

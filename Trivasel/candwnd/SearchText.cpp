@@ -1,5 +1,5 @@
-#include "SearchText.h"
-#include "WebSettings.h"
+#include "candwnd/SearchText.h"
+#include "candwnd/WebSettings.h"
 #include <cstring>
 
 namespace {

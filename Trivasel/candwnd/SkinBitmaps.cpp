@@ -1,5 +1,5 @@
 // Skin bitmaps, corner masks, window shape and the colour-keyed copy.
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -1,5 +1,5 @@
 // The three skin fonts.
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 
 namespace {
 // The Latin font's height search ends at the first height whose "A" is taller

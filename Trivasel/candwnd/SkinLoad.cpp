@@ -1,6 +1,6 @@
 // Skin settings: "skin.ini" of the installation folder, the skin folder's
 // "skinProperty.ini" and the word-library names of "zemq.bin".
-#include "CandidateWindow.h"
+#include "candwnd/CandidateWindow.h"
 #include <cstdlib>
 #include <cstring>
 #include "GbkText.h"

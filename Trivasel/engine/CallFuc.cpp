@@ -1,6 +1,6 @@
-#include "CallFuc.h"
+#include "engine/CallFuc.h"
 #include <cstring>
-#include "CandList.h"
+#include "engine/CandList.h"
 
 void J_CallFuc::Assign(const J_CallFucSlots* table, uint32_t size)
 {

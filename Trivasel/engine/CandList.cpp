@@ -1,6 +1,6 @@
-#include "CandList.h"
+#include "engine/CandList.h"
 #include <cstring>
-#include "CallFuc.h"
+#include "engine/CallFuc.h"
 #include "GbkText.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "CandRows.h"
-#include "KbEngine.h"
+#include "engine/CandRows.h"
+#include "engine/KbEngine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include "GbkText.h"
-#include "InputEditing.h"
-#include "KbEngine.h"
+#include "engine/InputEditing.h"
+#include "engine/KbEngine.h"
 
 using inputedit::InputState;
 

@@ -1,8 +1,8 @@
-#include "CompDisplay.h"
+#include "engine/CompDisplay.h"
 #include <cstring>
 #include "GbkText.h"
-#include "InputEditing.h"
-#include "KbEngine.h"
+#include "engine/InputEditing.h"
+#include "engine/KbEngine.h"
 
 namespace compdisp {
 

@@ -1,8 +1,8 @@
 // The 45 hotkey commands: whether each applies now, and what it does.
 #include <cstring>
 #include "GbkText.h"
-#include "KeyText.h"
-#include "KbEngine.h"
+#include "engine/KeyText.h"
+#include "engine/KbEngine.h"
 
 namespace {
 

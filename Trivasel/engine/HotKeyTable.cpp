@@ -1,4 +1,4 @@
-#include "HotKeyTable.h"
+#include "engine/HotKeyTable.h"
 #include <algorithm>
 #include <iterator>
 #include <windows.h>

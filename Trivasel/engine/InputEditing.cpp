@@ -1,7 +1,7 @@
-#include "InputEditing.h"
+#include "engine/InputEditing.h"
 #include <cstring>
 #include "GbkText.h"
-#include "KbEngine.h"
+#include "engine/KbEngine.h"
 
 namespace inputedit {
 

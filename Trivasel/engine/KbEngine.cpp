@@ -1,4 +1,4 @@
-#include "KbEngine.h"
+#include "engine/KbEngine.h"
 #include <cstddef>
 #include <cstring>
 #include "GbkText.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 #include "zemq_core_abi.h"
-#include "CallFuc.h"
-#include "CandList.h"
-#include "HotKeyTable.h"
-#include "SegmentStack.h"
+#include "engine/CallFuc.h"
+#include "engine/CandList.h"
+#include "engine/HotKeyTable.h"
+#include "engine/SegmentStack.h"
 
 class J_KbEngine {
 public:

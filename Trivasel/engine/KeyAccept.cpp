@@ -1,6 +1,6 @@
 // zemqkb_ProcessKey: which key events the input method takes.
-#include "KbEngine.h"
-#include "KeyTables.h"
+#include "engine/KbEngine.h"
+#include "engine/KeyTables.h"
 
 uint32_t g_bModifierChord = 0;
 

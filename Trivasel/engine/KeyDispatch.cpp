@@ -3,10 +3,10 @@
 // and the direct keys (punctuation and full-width characters).
 #include <cstring>
 #include <string>
-#include "KeyText.h"
-#include "KbEngine.h"
-#include "KeyTables.h"
-#include "SoftKbTables.h"
+#include "engine/KeyText.h"
+#include "engine/KbEngine.h"
+#include "engine/KeyTables.h"
+#include "engine/SoftKbTables.h"
 #include "TrivaselApp.h"
 
 namespace {

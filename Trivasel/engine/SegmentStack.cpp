@@ -1,4 +1,4 @@
-#include "SegmentStack.h"
+#include "engine/SegmentStack.h"
 #include "GbkText.h"
 
 void J_SegmentStack::Push(const std::string& text, const std::string& code, const std::string& input,

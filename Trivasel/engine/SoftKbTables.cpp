@@ -1,4 +1,4 @@
-#include "SoftKbTables.h"
+#include "engine/SoftKbTables.h"
 
 namespace {
 

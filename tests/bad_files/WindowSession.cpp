@@ -1,6 +1,6 @@
 #include "WindowSession.h"
-#include "OwnWindows.h"
-#include "SkinFixtures.h"
+#include "refcore/OwnWindows.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 RefCoreSetup CoreSetup()

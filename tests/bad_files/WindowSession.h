@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "CoreDisplay.h"
-#include "CoreWindow.h"
-#include "RefCore.h"
-#include "RefPlugin.h"
-#include "SessionSnapshot.h"
+#include "refcore/CoreDisplay.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/RefCore.h"
+#include "refcore/RefPlugin.h"
+#include "refcore/SessionSnapshot.h"
 
 class WindowSession {
 public:

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "BadBitmaps.h"
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 #include "WindowSession.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "GbkText.h"
-#include "HotKeyTable.h"
-#include "SkinFixtures.h"
-#include "RefKeys.h"
+#include "engine/HotKeyTable.h"
+#include "fixtures/skins/SkinFixtures.h"
+#include "refcore/RefKeys.h"
 
 namespace {
 

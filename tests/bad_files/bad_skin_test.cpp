@@ -6,9 +6,9 @@
 #include <climits>
 #include <memory>
 #include <string>
-#include "Arrange.h"
+#include "candwnd/Arrange.h"
 #include "BadBitmaps.h"
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 #include "TrivaselApp.h"
 
 namespace {

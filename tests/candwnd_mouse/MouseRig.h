@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "OwnWindows.h"
-#include "RefFiles.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefFiles.h"
 
 // The search popups of this process, and the edit boxes inside one of them.
 std::vector<HWND> OwnSearchPopups();

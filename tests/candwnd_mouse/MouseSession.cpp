@@ -1,6 +1,6 @@
 #include "MouseSession.h"
 #include <cstring>
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 RefCoreSetup SetupFor(const SessionOptions& o)

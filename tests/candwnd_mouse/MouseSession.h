@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "CoreLayout.h"
-#include "CoreWindow.h"
+#include "refcore/CoreLayout.h"
+#include "refcore/CoreWindow.h"
 #include "MouseRig.h"
-#include "RefCore.h"
-#include "RefPlugin.h"
-#include "UIProperty.h"
+#include "refcore/RefCore.h"
+#include "refcore/RefPlugin.h"
+#include "candwnd/UIProperty.h"
 
 struct SessionOptions {
     std::string skinIni;                 // "skin.ini" text; empty: the default skin, boxes on

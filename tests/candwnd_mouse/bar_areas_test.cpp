@@ -1,6 +1,6 @@
 // Hot rectangles of the bar skin.
 #include <gtest/gtest.h>
-#include "BarHotAreas.h"
+#include "candwnd/BarHotAreas.h"
 
 TEST(BarHotAreas, PressTargetsOnABar400Wide)
 {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include "MouseSession.h"
-#include "WebSettings.h"
+#include "candwnd/WebSettings.h"
 
 namespace {
 // Below the composition strip, the search button and the edit area.

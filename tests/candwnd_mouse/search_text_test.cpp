@@ -1,8 +1,8 @@
 // The texts of the web search, as plain functions over GBK bytes.
 #include <gtest/gtest.h>
 #include <string>
-#include "SearchText.h"
-#include "WebSettings.h"
+#include "candwnd/SearchText.h"
+#include "candwnd/WebSettings.h"
 
 TEST(PercentEncode, KeepsOnlyUnreservedBytes)
 {

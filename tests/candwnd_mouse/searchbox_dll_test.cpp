@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <algorithm>
 #include "MouseSession.h"
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 std::vector<int> EditIds(HWND popup)

@@ -7,9 +7,9 @@
 #include <windows.h>
 #include <cstdlib>
 #include "MouseSession.h"
-#include "SearchText.h"
-#include "SkinFixtures.h"
-#include "WebSettings.h"
+#include "candwnd/SearchText.h"
+#include "fixtures/skins/SkinFixtures.h"
+#include "candwnd/WebSettings.h"
 
 namespace {
 constexpr int kRowsTop = 28;

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include "CoreDisplay.h"
-#include "CoreWindow.h"
-#include "OwnWindows.h"
-#include "RefCore.h"
-#include "RefPlugin.h"
-#include "SessionSnapshot.h"
-#include "SkinFixtures.h"
+#include "refcore/CoreDisplay.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefCore.h"
+#include "refcore/RefPlugin.h"
+#include "refcore/SessionSnapshot.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace {
 

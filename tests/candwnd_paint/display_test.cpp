@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 #include <vector>
-#include "CandidateWindow.h"
-#include "CoreDisplay.h"
-#include "KbEngine.h"
+#include "candwnd/CandidateWindow.h"
+#include "refcore/CoreDisplay.h"
+#include "engine/KbEngine.h"
 #include "paint_support.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // functions checked against hand-computed tables.
 #include <gtest/gtest.h>
 #include <climits>
-#include "Arrange.h"
-#include "CandLayout.h"
-#include "Placement.h"
+#include "candwnd/Arrange.h"
+#include "candwnd/CandLayout.h"
+#include "candwnd/Placement.h"
 
 static bool operator==(const RECT& a, const RECT& b)
 {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include "OwnWindows.h"
-#include "SessionSnapshot.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/SessionSnapshot.h"
 
 class Dib {
 public:

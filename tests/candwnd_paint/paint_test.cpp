@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Arrange.h"
-#include "CandidateWindow.h"
-#include "CoreDisplay.h"
-#include "PaintPieces.h"
-#include "SearchBox.h"
+#include "candwnd/Arrange.h"
+#include "candwnd/CandidateWindow.h"
+#include "refcore/CoreDisplay.h"
+#include "candwnd/PaintPieces.h"
+#include "candwnd/SearchBox.h"
 #include "paint_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include "CoreWindow.h"
-#include "OwnWindows.h"
-#include "RefPlugin.h"
-#include "SkinFixtures.h"
+#include "refcore/CoreWindow.h"
+#include "refcore/OwnWindows.h"
+#include "refcore/RefPlugin.h"
+#include "fixtures/skins/SkinFixtures.h"
 #include "test_support.h"
 
 using namespace skintest;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 #include "TrivaselApp.h"
 #include "test_support.h"
 

@@ -2,8 +2,8 @@
 // copy, and the heights of the three skin fonts.
 #include <gtest/gtest.h>
 #include <memory>
-#include "SearchBox.h"
-#include "SkinFixtures.h"
+#include "candwnd/SearchBox.h"
+#include "fixtures/skins/SkinFixtures.h"
 #include "TrivaselApp.h"
 #include "test_support.h"
 

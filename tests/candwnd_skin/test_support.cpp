@@ -1,6 +1,6 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
-#include "SkinFixtures.h"
+#include "fixtures/skins/SkinFixtures.h"
 
 namespace skintest {
 

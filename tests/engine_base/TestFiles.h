@@ -2,7 +2,7 @@
 // parallel in one prefix).
 #pragma once
 #include <string>
-#include "RefInstall.h"
+#include "refcore/RefInstall.h"
 
 class ScratchDir {
 public:

@@ -2,9 +2,9 @@
 // when the core left its slot empty.
 #include <gtest/gtest.h>
 #include <functional>
-#include "CallFuc.h"
-#include "CandList.h"
-#include "RefCore.h"
+#include "engine/CallFuc.h"
+#include "engine/CandList.h"
+#include "refcore/RefCore.h"
 
 namespace {
 

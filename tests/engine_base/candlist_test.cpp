@@ -2,10 +2,10 @@
 // rule, the mixed page, the pinyin group walk, code cutting, conversion.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "CallFuc.h"
-#include "CandList.h"
-#include "CoreLayout.h"
-#include "RefCore.h"
+#include "engine/CallFuc.h"
+#include "engine/CandList.h"
+#include "refcore/CoreLayout.h"
+#include "refcore/RefCore.h"
 
 namespace {
 

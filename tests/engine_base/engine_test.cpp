@@ -2,8 +2,8 @@
 // later set-ups, hotkey loading, the full reset.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "KbEngine.h"
-#include "RefCore.h"
+#include "engine/KbEngine.h"
+#include "refcore/RefCore.h"
 #include "TestFiles.h"
 
 namespace {

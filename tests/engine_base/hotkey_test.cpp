@@ -4,9 +4,9 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include "HotKeyTable.h"
+#include "engine/HotKeyTable.h"
 #include "TestFiles.h"
-#include "RefKeys.h"
+#include "refcore/RefKeys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "GbkText.h"
-#include "SegmentStack.h"
+#include "engine/SegmentStack.h"
 
 TEST(GbkText, CutLengthKeepsWholeCharacters)
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "RefCore.h"
-#include "RefFiles.h"
-#include "RefInstall.h"
+#include "refcore/RefCore.h"
+#include "refcore/RefFiles.h"
+#include "refcore/RefInstall.h"
 
 namespace keysession {
 

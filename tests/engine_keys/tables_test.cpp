@@ -2,9 +2,9 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
-#include "KeyText.h"
-#include "KeyTables.h"
-#include "SoftKbTables.h"
+#include "engine/KeyText.h"
+#include "engine/KeyTables.h"
+#include "engine/SoftKbTables.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "KbEngine.h"
-#include "RefCore.h"
+#include "engine/KbEngine.h"
+#include "refcore/RefCore.h"
 
 struct EngineRig {
     explicit EngineRig(const RefCoreSetup& setup = RefCoreSetup());

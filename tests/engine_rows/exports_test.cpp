@@ -3,7 +3,7 @@
 // candidates with zemqkb_SelectCandClause. The DLL holds one engine, so the
 // whole program shares one core.
 #include <gtest/gtest.h>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Row arithmetic, display assembly, tone marks and input walks over plain data.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "CandRows.h"
-#include "CompDisplay.h"
+#include "engine/CandRows.h"
+#include "engine/CompDisplay.h"
 #include "GbkText.h"
-#include "InputEditing.h"
+#include "engine/InputEditing.h"
 
 using namespace candrows;
 

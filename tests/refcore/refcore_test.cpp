@@ -2,7 +2,7 @@
 // engine as the core would; every engine test relies on it.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "RefCore.h"
+#include "refcore/RefCore.h"
 
 namespace soak {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-#include "CoreLayout.h"
-#include "KeySession.h"
+#include "refcore/CoreLayout.h"
+#include "tests/engine_keys/KeySession.h"
 #include "SoakWatch.h"
 
 using keysession::KeySession;

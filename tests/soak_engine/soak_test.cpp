@@ -21,10 +21,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "KeySession.h"
-#include "RefCore.h"
+#include "tests/engine_keys/KeySession.h"
+#include "refcore/RefCore.h"
 #include "SoakWatch.h"
-#include "RefInstall.h"
+#include "refcore/RefInstall.h"
 
 namespace {
 

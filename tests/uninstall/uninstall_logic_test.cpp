@@ -1,8 +1,8 @@
 // The uninstaller's pure parts: which tool fits, where its own folder is, what the tool receives.
 #include <gtest/gtest.h>
 
-#include "UninstallLogic.h"
-#include "Wow64Api.h"
+#include "Uninstall/UninstallLogic.h"
+#include "Uninstall/Wow64Api.h"
 
 TEST(ToolFileName, SixtyFourBitOnlyWhenTheFunctionExistsSucceedsAndSaysWow64)
 {
