@@ -1,5 +1,5 @@
-// Whole-window pictures for the main job: a window read back through its
-// window device context, written as a PNG file that any viewer opens.
+// Whole-window pictures: a window read back through its window device
+// context, written as a PNG file that any viewer opens. For both builds.
 #pragma once
 #include <windows.h>
 #include <cstdint>
