@@ -40,6 +40,9 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
     cs.style = kFrameStyle;
+    // Topmost from the start as well: a z-order change made inside WM_CREATE
+    // (OnCreate) does not hold on every system.
+    cs.dwExStyle |= WS_EX_TOPMOST;
     return TRUE;
 }
 

@@ -128,7 +128,14 @@ LRESULT CSplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
         POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         m_nDragBar = HitBar(pt);
-        if (m_nDragBar) ::SetCapture(m_hWnd);
+        if (m_nDragBar) {
+            const std::vector<Info>& v = m_nDragBar > 0 ? m_cols : m_rows;
+            const size_t i = static_cast<size_t>(m_nDragBar > 0 ? m_nDragBar - 1 : -m_nDragBar - 1);
+            int start = 0;
+            for (size_t k = 0; k <= i; ++k) start += v[k].cur + (k < i ? kSplitBar : 0);
+            m_nDragOffset = (m_nDragBar > 0 ? pt.x : pt.y) - start;
+            ::SetCapture(m_hWnd);
+        }
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -139,7 +146,7 @@ LRESULT CSplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const size_t i = static_cast<size_t>(m_nDragBar > 0 ? m_nDragBar - 1 : -m_nDragBar - 1);
         int start = 0;
         for (size_t k = 0; k < i; ++k) start += v[k].cur + kSplitBar;
-        v[i].ideal = std::max(0, pos - start);
+        v[i].ideal = std::max(0, pos - m_nDragOffset - start);
         if (v[i].ideal < v[i].min) v[i].min = 0;  // a dragged size stays visible
         RecalcLayout();
         if (message == WM_LBUTTONUP) {

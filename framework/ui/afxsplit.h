@@ -42,4 +42,5 @@ private:
     int m_nRows = 0, m_nCols = 0;
     std::vector<Info> m_rows, m_cols;
     int m_nDragBar = 0;
+    int m_nDragOffset = 0;  // where in the bar it was taken
 };
