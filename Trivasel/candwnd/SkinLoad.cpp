@@ -35,7 +35,6 @@ bool IsSkinFolderName(const CString& name)
         const size_t n = GbkCharLen(s, len, i);
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (n == 1) {
-            if (c >= 0x81 && c <= 0xFE) return false;  // a lead byte without its trail byte
             if (c == '\\' || c == '/' || c == ':') return false;
             if (c != '.' && c != ' ') onlyDots = false;
         } else {
@@ -43,7 +42,7 @@ bool IsSkinFolderName(const CString& name)
         }
         i += n;
     }
-    return len == 0 || !onlyDots;
+    return GbkWholeLength(s, len) == len && (len == 0 || !onlyDots);
 }
 
 bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
