@@ -7,7 +7,7 @@
 #include "engine/KeyTables.h"
 #include "engine/SoftKbTables.h"
 #include "GbkText.h"
-#include "TrivaselApp.h"
+#include "candwnd/OpenUrl.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ uint32_t J_KbEngine::OnUrlKey(uint32_t keyWord)
         address += input;
         GbkCopyToBuffer(szResult, sizeof(szResult), address.c_str(), address.size());
         CancelInput();
-        theApp.m_wndCand.OpenUrl(address.c_str());
+        OpenUrl(address.c_str());
     } else if (vk >= VK_LEFT && vk <= VK_DOWN) {
         OnArrowKey(vk);
     } else if (ch != 0) {
