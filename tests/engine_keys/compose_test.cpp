@@ -390,15 +390,21 @@ TEST(Editing, NewQueryStartsEveryListAndTheMixedPageOnTheFirstPage)
         fresh.Keys("t:nih");
         const std::vector<std::string> first = fresh.core.page;
         fresh.Keys("Tab");
-        const std::vector<std::string> nextFirst = fresh.core.page;
+        const std::vector<std::string> second = fresh.core.page;
+        fresh.Keys("Tab");
+        const std::vector<std::string> third = fresh.core.page;
 
         KeySession s(Core(options));
         s.Keys("t:ni PageDown");
         ASSERT_NE(s.core.page, first);
         s.Keys("t:h");
         EXPECT_EQ(s.core.page, first);
-        s.Keys("Tab");   // the next library starts on its first page too
-        EXPECT_EQ(s.core.page, nextFirst);
+        // The other libraries start on their first page too (the third had
+        // turned to its second page).
+        s.Keys("Tab");
+        EXPECT_EQ(s.core.page, second);
+        s.Keys("Tab");
+        EXPECT_EQ(s.core.page, third);
     }
 }
 
