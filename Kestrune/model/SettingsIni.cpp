@@ -1,32 +1,23 @@
 #include "Kestrune/model/SettingsIni.h"
 
-#include <windows.h>
-
-#include <vector>
-
 #include "GbkText.h"
+#include "IniFile.h"
 
 namespace {
-constexpr DWORD kReadBuffer = 4096;
-
-std::string ReadRaw(const std::string& iniPath, const std::string& section, const std::string& key, const char* def)
-{
-    std::vector<char> buf(kReadBuffer);
-    DWORD n = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), def, buf.data(), kReadBuffer, iniPath.c_str());
-    if (n >= kReadBuffer) n = kReadBuffer - 1;
-    return std::string(buf.data(), BoundedStrLen(buf.data(), n));
-}
+// Read more than a value may hold, so that a longer value is seen to be longer
+// and can be cut by the reader's own rule.
+constexpr size_t kWholeValueMax = 4095;
 } // namespace
 
 bool SettingsIniUsable(const std::string& iniPath)
 {
-    return !iniPath.empty() && iniPath.size() < MAX_PATH && iniPath.find('\0') == std::string::npos;
+    return IniPathUsable(iniPath) && iniPath.find('\0') == std::string::npos;
 }
 
 std::string ReadSettingsValueWhole(const std::string& iniPath, const std::string& section, const std::string& key)
 {
     if (!SettingsIniUsable(iniPath) || key.empty()) return std::string();
-    return ReadRaw(iniPath, section, key, "");
+    return IniReadText(section.c_str(), key.c_str(), "", iniPath, kWholeValueMax);
 }
 
 std::string ReadSettingsValue(const std::string& iniPath, const std::string& section, const std::string& key)
@@ -40,12 +31,14 @@ bool SettingsKeyPresent(const std::string& iniPath, const std::string& section, 
 {
     if (!SettingsIniUsable(iniPath) || key.empty()) return false;
     // A missing key gives the default back; no value equals both of these.
-    return ReadRaw(iniPath, section, key, "\x01\x02") != "\x01\x02" || ReadRaw(iniPath, section, key, "\x02\x01") != "\x02\x01";
+    const char* s = section.c_str();
+    return IniReadText(s, key.c_str(), "\x01\x02", iniPath, kWholeValueMax) != "\x01\x02" ||
+           IniReadText(s, key.c_str(), "\x02\x01", iniPath, kWholeValueMax) != "\x02\x01";
 }
 
 void WriteSettingsValue(const std::string& iniPath, const std::string& section, const std::string& key,
                         const std::string& value)
 {
     if (!SettingsIniUsable(iniPath) || key.empty()) return;
-    ::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), iniPath.c_str());
+    IniWriteText(section.c_str(), key.c_str(), value.c_str(), iniPath);
 }
