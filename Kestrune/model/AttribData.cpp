@@ -215,8 +215,10 @@ bool J_AttribData::LoadPages(const std::vector<std::string_view>& lines, std::ve
         auto& rows = vecItems[k];
         for (size_t r = h + 1; r < sectionEnd[h + 1]; ++r) {
             rows.emplace_back();
+            const size_t idsNow = hotkeyIds.size();
             ParseItemLine(lines[r], rows.back(), hotkeyIds);
             modelBytes += ItemBytes(rows.back());
+            if (hotkeyIds.size() > idsNow) modelBytes += sizeof(std::string) + hotkeyIds.back().size();
             if (modelBytes > kMaxModelBytes) {
                 // Overlapping open sections or thousands of pages sharing one
                 // huge section: too large to hold, read as an unreadable file.

@@ -69,7 +69,9 @@ void ParseKeyNameLines(std::string_view text, std::vector<KeyNameEntry>& out)
         while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
         while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
         KeyNameEntry e;
-        if (name.empty() || name.size() > kMaxName || !ParseCode(number, e.vKey)) return;
+        if (name.find_first_not_of(" \t") == std::string_view::npos || name.size() > kMaxName ||
+            !ParseCode(number, e.vKey))
+            return;
         e.name.assign(name);
         out.push_back(std::move(e));
     });

@@ -25,9 +25,9 @@ struct KeyRange {
 constexpr size_t kMaxKeyFileBytes = 16u * 1024 * 1024;
 
 // "tab1.txt" text, line by line (LF, CR LF or CR): the code up to the first
-// TAB, the rest of the line the name. Lines without a TAB, without a name,
-// with a code that is not a decimal number, or with a name over 259 bytes
-// are skipped whole. Codes saturate to the int range.
+// TAB, the rest of the line the name. Lines without a TAB, without a name
+// (nothing but blanks and TABs), with a code that is not a decimal number, or
+// with a name over 259 bytes are skipped whole. Codes saturate to the int range.
 void ParseKeyNameLines(std::string_view text, std::vector<KeyNameEntry>& out);
 // "tab2.txt" text, line by line: first code, last code and one comment word,
 // separated by blanks or TABs. Lines without exactly these three words, with

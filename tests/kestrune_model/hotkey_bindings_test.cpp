@@ -23,7 +23,7 @@ TEST(KeyFiles, NameLinesAreReadOneByOneAndMalformedOnesSkippedWhole)
         {"17\tCtrl\r16\tShift\r", {{17, "Ctrl"}, {16, "Shift"}}},
         // A line without its TAB takes nothing from the next line.
         {"17 Ctrl\n16\tShift\n", {{16, "Shift"}}},
-        {"x\tFoo\n1x\tBar\n\tNoCode\n17\t\n18\tAlt", {{18, "Alt"}}},
+        {"x\tFoo\n1x\tBar\n\tNoCode\n17\t\n19\t \t\n18\tAlt", {{18, "Alt"}}},
         {" 17 \tName with  blanks\tand a TAB", {{17, "Name with  blanks\tand a TAB"}}},
         {"99999999999\tBig\n-5\tNeg", {{INT_MAX, "Big"}, {-5, "Neg"}}},
         {"1\t" + name259 + "\n2\t" + name260, {{1, name259}}},
