@@ -1,5 +1,7 @@
 #include "Kestrune/model/AttribData.h"
 
+#include "Kestrune/model/ModelFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -110,14 +112,6 @@ private:
     size_t m_firstStale = 0;
 };
 
-struct FileHandle {
-    HANDLE h;
-    explicit FileHandle(HANDLE handle) : h(handle) {}
-    ~FileHandle() { if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-};
-
 size_t ItemBytes(const AttribItem& item)
 {
     size_t n = sizeof(AttribItem);
@@ -154,24 +148,8 @@ bool J_AttribData::Load(const std::string& path, std::vector<std::string>& hotke
 
 bool J_AttribData::ReadLines(const std::string& path, std::string& buffer, std::vector<std::string_view>& lines)
 {
-    buffer.clear();
     lines.clear();
-    FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.h == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.h, &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes)
-        return false;
-    buffer.resize(static_cast<size_t>(size.QuadPart));
-    size_t got = 0;
-    while (got < buffer.size()) {
-        DWORD n = 0;
-        if (!::ReadFile(file.h, &buffer[got], static_cast<DWORD>(buffer.size() - got), &n, nullptr)) return false;
-        if (n == 0) break;
-        got += n;
-    }
-    buffer.resize(got);
+    if (!ReadFileBounded(path, kMaxFileBytes, buffer)) return false;
 
     if (buffer.empty()) return true;
     std::string_view text(buffer);
@@ -237,8 +215,10 @@ bool J_AttribData::LoadPages(const std::vector<std::string_view>& lines, std::ve
         auto& rows = vecItems[k];
         for (size_t r = h + 1; r < sectionEnd[h + 1]; ++r) {
             rows.emplace_back();
+            const size_t idsNow = hotkeyIds.size();
             ParseItemLine(lines[r], rows.back(), hotkeyIds);
             modelBytes += ItemBytes(rows.back());
+            if (hotkeyIds.size() > idsNow) modelBytes += sizeof(std::string) + hotkeyIds.back().size();
             if (modelBytes > kMaxModelBytes) {
                 // Overlapping open sections or thousands of pages sharing one
                 // huge section: too large to hold, read as an unreadable file.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class ScratchFolder {
 public:
@@ -23,6 +24,13 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& dir() const { return m_dir; }
+
+    // A path in the folder, removed with it (for files the code under test writes).
+    std::string Path(const std::string& name)
+    {
+        m_files.push_back(m_dir + name);
+        return m_dir + name;
+    }
 
     // Writes bytes to the named file and gives its full path.
     std::string Write(const std::string& name, const std::string& bytes)
