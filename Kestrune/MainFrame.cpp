@@ -7,6 +7,7 @@
 #include "Kestrune/res/resource.h"
 #include "ui/afxres.h"
 #include "ui/afxrun.h"
+#include "IniFile.h"
 #include "afxgdi.h"
 #include <cstring>
 
@@ -111,8 +112,7 @@ BOOL CMainFrame::LoadAll(HostCommandProc callback)
     if (m_pTreeView) {
         m_pTreeView->m_nCurPage = theApp.m_nStartPage != -1
                                       ? theApp.m_nStartPage
-                                      : static_cast<int>(::GetPrivateProfileIntA("STATUS", "iItemLast", 0,
-                                                                                 ListIniPath().c_str()));
+                                      : IniReadInt("STATUS", "iItemLast", 0, ListIniPath());
     }
     {
         ScopedGetDC dc(m_hWnd);
@@ -171,8 +171,7 @@ LRESULT CMainFrame::OnSelectSkin(WPARAM wParam, LPARAM)
 void CMainFrame::OnClose()
 {
     if (m_pTreeView)
-        ::WritePrivateProfileStringA("STATUS", "iItemLast", std::to_string(m_pTreeView->m_nCurPage).c_str(),
-                                     ListIniPath().c_str());
+        IniWriteText("STATUS", "iItemLast", std::to_string(m_pTreeView->m_nCurPage).c_str(), ListIniPath());
     if (m_pDoc->IsModified()) {
         const int answer = AfxMessageBox("是否保存改动?", MB_YESNOCANCEL | MB_ICONEXCLAMATION, kCaption, m_hWnd);
         if (answer == IDCANCEL) return;

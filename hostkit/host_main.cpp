@@ -1,6 +1,6 @@
 // kestrune_host.exe FOLDER PNG [START_PAGE]: opens the settings window through
 // the real Kestrune.dll beside it on the installation folder FOLDER (a sample
-// "dat.txt" and settings files are written there when it has no "dat.txt"),
+// "dat.txt" is written there when it has none),
 // saves a picture of the whole frame to PNG, closes the window and prints
 // what happened, in UTF-8.
 #include "hostkit/HostKit.h"
@@ -20,8 +20,8 @@ int main(int argc, char** argv)
     const int startPage = argc > 3 ? std::atoi(argv[3]) : -1;
     InstallFolder install(folder, false);
     if (!install.Exists("dat.txt")) {
-        install.WriteSample();
-        std::printf("sample settings files written to %s\n", GbkToUtf8(folder).c_str());
+        install.Write("dat.txt", SampleDatText());
+        std::printf("sample dat.txt written to %s\n", GbkToUtf8(folder).c_str());
     }
 
     KestruneLib lib;
