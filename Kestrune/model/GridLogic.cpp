@@ -240,6 +240,19 @@ bool DropDownCommitChanges(int selectedIndex, const std::string& chosenText, con
     return selectedIndex != -1 && chosenText != cellText;
 }
 
+HotkeyCommit CommitHotkey(HotKeyBindings& hotkeys, const PageCellTable& cells, int listRow,
+                          const std::string& capturedText, const std::function<bool()>& confirmMove)
+{
+    HotkeyCommit c;
+    std::string moved;
+    c.bChanged = hotkeys.AssignHotkey(cells.GetCell(listRow, RF_KEY), capturedText, c.strCellText, confirmMove, &moved);
+    if (c.bChanged && !moved.empty()) {
+        c.nOwnerListRow = cells.FindListRowByKey(moved);
+        c.strOwnerCellText = hotkeys.CellText(moved);
+    }
+    return c;
+}
+
 // ---- saving
 
 std::vector<IniWrite> PlanPageValues(const PageCellTable& cells, const std::vector<std::string>& values, bool raw,

@@ -133,6 +133,19 @@ HoverStep HoverDecision(bool cellHit, int row, int lastHoveredRow, bool editorVi
 // whose text differs byte for byte from the cell's.
 bool DropDownCommitChanges(int selectedIndex, const std::string& chosenText, const std::string& cellText);
 
+// A commit of the hotkey capture box on list row i: the captured text bound
+// to the row's key (HotKeyBindings::AssignHotkey, asking confirmMove on a
+// conflict). When it moved the text away from another id, the first list row
+// of the shown page with that id as its key gets that id's new cell text.
+struct HotkeyCommit {
+    bool bChanged = false;
+    std::string strCellText;     // the row's new value, when changed
+    int nOwnerListRow = -1;      // the row of the id the text was taken from, -1: none shown
+    std::string strOwnerCellText;
+};
+HotkeyCommit CommitHotkey(HotKeyBindings& hotkeys, const PageCellTable& cells, int listRow,
+                          const std::string& capturedText, const std::function<bool()>& confirmMove);
+
 // One key written by a page save.
 struct IniWrite {
     std::string strKey;
