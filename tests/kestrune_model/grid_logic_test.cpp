@@ -65,6 +65,10 @@ TEST(PageCellTable, ListRowsSkipPageRowsWithoutLeftFields)
     EXPECT_TRUE(cells.IsValueSet(1));
     EXPECT_FALSE(cells.IsInterfacePage());
 
+    const auto headingsOnly = Rows({"名称\t值\t"});
+    cells.Assign(&headingsOnly, "\t常规");
+    EXPECT_EQ(0, cells.ListRowCount());
+
     cells.Assign(nullptr, "x");
     EXPECT_EQ(0, cells.ListRowCount());
     EXPECT_EQ("", cells.GetCell(0, RF_KEY));
