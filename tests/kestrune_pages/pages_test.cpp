@@ -3,6 +3,7 @@
 // applying a skin.
 #include "PageFixture.h"
 #include "ui/afxres.h"
+#include "Kestrune/HostCommand.h"
 
 namespace {
 
@@ -199,6 +200,237 @@ TEST_F(RulesRun, SavingAPageWithoutRowsWritesNothingAndStillReportsSuccess)
     Run(2);
     EXPECT_EQ(List("kMiss"), "<none>");
     EXPECT_EQ(dir.Ini("list.ini", "HOTKEY", "200000"), "Alt + Q");
+}
+
+// ---- the skin chooser
+
+struct PreviewSpec {
+    const char* name;
+    int w, h;
+    COLORREF colour;
+};
+// The sample's "default" (100 x 60) and three more; "大图" has another size.
+const PreviewSpec kPreviews[] = {{"default", 100, 60, RGB(80, 120, 200)},
+                                 {"红色", 100, 60, RGB(200, 40, 40)},
+                                 {"绿色", 100, 60, RGB(40, 160, 40)},
+                                 {"大图", 200, 120, RGB(20, 20, 220)}};
+
+// A preview: the colour inside a magenta border of a tenth of its height.
+std::vector<COLORREF> PreviewPixels(const PreviewSpec& p)
+{
+    std::vector<COLORREF> px(size_t(p.w) * p.h, RGB(255, 0, 255));
+    const int b = p.h / 10;
+    for (int y = b; y < p.h - b; ++y)
+        for (int x = b; x < p.w - b; ++x) px[size_t(y) * p.w + x] = p.colour;
+    return px;
+}
+
+class ChooserRun : public PagesRun {
+protected:
+    void SetUp() override
+    {
+        PagesRun::SetUp();
+        for (const PreviewSpec& p : kPreviews) dir.Write("skin\\" + std::string(p.name) + "\\All.bmp", "");
+        for (const PreviewSpec& p : kPreviews)
+            dir.WriteBmp("skin\\" + std::string(p.name) + "\\All.bmp", p.w, p.h, PreviewPixels(p));
+        dir.Write("skin\\无预览\\skinProperty.ini", "[GloBal]\r\n");
+        dir.Write("skin\\readme.txt", "not a skin");
+        dir.Write("skin\\截断\\All.bmp", std::string(dir.Read("skin\\红色\\All.bmp"), 0, 200));
+        ::CreateDirectoryA((dir.Path() + "skin\\目录图\\All.bmp").c_str(), nullptr);
+        // the order in which the file system gives the skins
+        WIN32_FIND_DATAA fd{};
+        HANDLE f = ::FindFirstFileA((dir.Path() + "skin\\*.*").c_str(), &fd);
+        do {
+            for (const PreviewSpec& p : kPreviews)
+                if (std::string(fd.cFileName) == p.name) found.push_back(&p);
+        } while (::FindNextFileA(f, &fd));
+        ::FindClose(f);
+    }
+    std::string ItemText(int i)
+    {
+        char buf[300] = {};
+        ListView_GetItemText(chooser, i, 0, buf, sizeof buf);
+        return buf;
+    }
+    void Select(int i)
+    {
+        LVITEMA it{};
+        it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(chooser, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&it));
+    }
+    std::vector<const PreviewSpec*> found;
+};
+
+// The colour ImageList_Draw puts at (x, y) of an image over white.
+COLORREF DrawnPixel(HIMAGELIST list, int image, int x, int y)
+{
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, cx, -cy, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, dib);
+    RECT all{0, 0, cx, cy};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ImageList_Draw(list, image, dc, 0, 0, ILD_TRANSPARENT);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(dc);
+    return c;
+}
+
+TEST_F(ChooserRun, PreviewsInReverseOrderWithTheirPicturesAndSpacing)
+{
+    ASSERT_EQ(found.size(), 4u);
+    Then("items", [&] {
+        ASSERT_EQ(ListView_GetItemCount(chooser), 4);
+        auto list = reinterpret_cast<HIMAGELIST>(::SendMessageA(chooser, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(ImageList_GetImageCount(list), 4);
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(list, &cx, &cy);
+        EXPECT_EQ(cx, found[0]->w);
+        EXPECT_EQ(cy, found[0]->h);
+        for (int i = 0; i < 4; ++i) {
+            const PreviewSpec& p = *found[3 - i];
+            SCOPED_TRACE(p.name);
+            EXPECT_EQ(ItemText(i), p.name);
+            LVITEMA it{};
+            it.mask = LVIF_IMAGE;
+            it.iItem = i;
+            ::SendMessageA(chooser, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+            EXPECT_EQ(it.iImage, 3 - i);
+            // its own picture, fitted when of another size; magenta is transparent
+            EXPECT_EQ(DrawnPixel(list, it.iImage, cx / 2, cy / 2), p.colour);
+            EXPECT_EQ(DrawnPixel(list, it.iImage, 1, 1), RGB(255, 255, 255));
+        }
+        const DWORD spacing = static_cast<DWORD>(::SendMessageA(chooser, LVM_GETITEMSPACING, FALSE, 0));
+        EXPECT_EQ(LOWORD(spacing), found[0]->w + 30);
+        EXPECT_EQ(HIWORD(spacing), found[0]->h + 25);
+        // nothing is selected at the start
+        EXPECT_EQ(ListView_GetSelectedCount(chooser), 0u);
+    });
+    Run();
+}
+
+TEST_F(ChooserRun, AClickPutsTheNameIntoRowZeroAndMarksNothing)
+{
+    Then("interface page, then a skin", [&] {
+        SelectPage(2);
+        Select(1);
+        EXPECT_EQ(GridText(grid, 0, 1), ItemText(1));
+        Select(2);
+        EXPECT_EQ(GridText(grid, 0, 1), ItemText(2));
+    });
+    Run();
+    EXPECT_EQ(hook.Count("是否保存"), 0);  // not modified: closing asks nothing
+    EXPECT_EQ(dir.Ini("skin.ini", "GloBal", "SkinName"), "default");
+    EXPECT_TRUE(Callbacks().calls.empty());
+}
+
+TEST_F(ChooserRun, DoubleClickAsksThenSavesAndAppliesWithTheFrame)
+{
+    std::string chosen, seenInFile;
+    Callbacks().action = [&](HWND, int code) {
+        if (code == HC_APPLY_SKIN) seenInFile = dir.Ini("skin.ini", "GloBal", "SkinName");
+    };
+    hook.answers = {IDCANCEL, IDOK};
+    Then("interface page, a skin, a double click on empty space", [&] {
+        SelectPage(2);
+        Select(1);
+        chosen = ItemText(1);
+        RECT rc{};
+        ::GetClientRect(chooser, &rc);
+        ::SendMessageA(chooser, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rc.right - 3, rc.bottom - 3));
+        EXPECT_EQ(hook.Count("是否立即使用所选择的皮肤?"), 0);
+    });
+    auto dblclk = [&] {
+        RECT item{};
+        ListView_GetItemRect(chooser, 1, &item, LVIR_ICON);
+        ::PostMessageA(chooser, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                       MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+    };
+    Then("double click, Cancel", dblclk);
+    Wait("asked", [&] { return hook.Count("是否立即使用所选择的皮肤?") == 1; });
+    Then("nothing sent", [&] { EXPECT_TRUE(Callbacks().calls.empty()); });
+    Then("double click, OK", dblclk);
+    Wait("applied", [&] { return Callbacks().calls.size() == 1; });
+    Run();
+    ASSERT_EQ(Callbacks().calls.size(), 1u);
+    EXPECT_EQ(Callbacks().calls[0].code, HC_APPLY_SKIN);
+    EXPECT_EQ(Callbacks().calls[0].owner, frame);
+    EXPECT_EQ(seenInFile, chosen);  // the page was saved before the callback
+    for (const BoxRecord& b : hook.boxes)
+        if (b.text == "是否立即使用所选择的皮肤?") {
+            EXPECT_EQ(b.caption, "Borvane拼音");
+            EXPECT_EQ(b.owner, frame);  // a message box is owned by the top-level window of the chooser
+            EXPECT_EQ(b.buttons.size(), 2u);
+        }
+}
+
+// ---- restoring the defaults
+
+TEST_F(PagesRun, RestoringReadsTheFilesTheCallerRewroteAndTheHotkeys)
+{
+    Callbacks().action = [&](HWND, int code) {
+        if (code != HC_RESTORE_DEFAULTS) return;
+        dir.Write("list.ini", "[main]\r\nnPageSize=2\r\nbLearn=1\r\n[HOTKEY]\r\n200000=Alt + X\r\n200001=Ctrl + 1\r\n");
+    };
+    hook.answers = {IDCANCEL, IDOK, IDOK};
+    Then("restore, Cancel", [&] { ::PostMessageA(frame, WM_COMMAND, ID_RESTORE_DEFAULTS, 0); });
+    Wait("asked", [&] { return hook.Count("确认恢复默认设置?") == 1 && GridColumn(grid, 1)[1] == "7"; });
+    Then("restore, OK", [&] {
+        EXPECT_TRUE(Callbacks().calls.empty());
+        ::PostMessageA(frame, WM_COMMAND, ID_RESTORE_DEFAULTS, 0);
+    });
+    Wait("read again", [&] { return Callbacks().calls.size() == 1; });
+    Then("values", [&] {
+        EXPECT_EQ(GridColumn(grid, 1), (std::vector<std::string>{"", "9", "是"}));
+        SelectPage(3);
+        EXPECT_EQ(GridColumn(grid, 1), (std::vector<std::string>{"Alt + X", "Ctrl + 1"}));
+    });
+    Run(1);
+    ASSERT_EQ(Callbacks().calls.size(), 1u);
+    EXPECT_EQ(Callbacks().calls[0].code, HC_RESTORE_DEFAULTS);
+    EXPECT_EQ(Callbacks().calls[0].owner, frame);
+    for (const BoxRecord& b : hook.boxes)
+        if (b.text == "确认恢复默认设置?") {
+            EXPECT_EQ(b.caption, "Borvane拼音");
+            EXPECT_EQ(b.owner, frame);
+        }
+}
+
+TEST_F(PagesRun, RestoringWithoutACallbackReadsTheUnchangedFiles)
+{
+    hook.answers = {IDOK};
+    Then("restore", [&] { ::PostMessageA(frame, WM_COMMAND, ID_RESTORE_DEFAULTS, 0); });
+    Wait("asked", [&] { return hook.Count("确认恢复默认设置?") == 1; });
+    Then("values", [&] { EXPECT_EQ(GridColumn(grid, 1), (std::vector<std::string>{"", "7", "否"})); });
+    Run(1, nullptr);
+}
+
+// ---- the chooser's share of the right pane
+
+TEST_F(PagesRun, TheInterfacePageGivesTheChooserSixtyFivePercent)
+{
+    Then("size the frame for an inner pane of 400", [&] {
+        RECT fr{};
+        ::GetWindowRect(frame, &fr);
+        const int have = Height(ClientOf(right));
+        ::SetWindowPos(frame, nullptr, 0, 0, fr.right - fr.left, fr.bottom - fr.top + 400 - have,
+                       SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_EQ(Height(ClientOf(right)), 400);
+        SelectPage(2);
+        EXPECT_EQ(Height(RectIn(chooser, right)), 260);
+        EXPECT_EQ(RectIn(grid, right).top, 260 + 6);  // below the split bar
+        SelectPage(1);
+        EXPECT_EQ(Height(RectIn(chooser, right)), 0);
+        EXPECT_EQ(RectIn(grid, right).top, 6);
+    });
+    Run(1);
 }
 
 }  // namespace
