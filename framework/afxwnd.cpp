@@ -128,7 +128,8 @@ bool CWnd::ReflectToChild(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
         child = reinterpret_cast<HWND>(lParam);
     else if (message == WM_DRAWITEM && lParam && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType != ODT_MENU)
         child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    if (!child || child == hWnd) return false;
+    // only from the control's own parent: a message passed on upwards is not offered again
+    if (!child || child == hWnd || ::GetParent(child) != hWnd) return false;
     CWnd* w = FromHandlePermanent(child);
     return w && w->OnChildNotify(message, wParam, lParam, pResult);
 }
