@@ -27,7 +27,7 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
     std::string text = list->GetCandText(nullptr, 0, index - 1, absolute);
     std::string code = list->GetCandCode(nullptr, 0, index - 1, absolute);
     std::string consumed, tones;
-    const bool pinyin = pPyList && list == pPyList;
+    const bool pinyin = pPyList && list == pPyList.get();
     if (pinyin) {
         consumed = MatchCandInput(list, index - 1, absolute);
         tones = pPyList->GetCandTones(nullptr, 0, index - 1, absolute);
@@ -51,7 +51,7 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
 
 std::string J_KbEngine::MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute)
 {
-    if (!list || !pPyList || list != pPyList) return std::string();
+    if (!list || !pPyList || list != pPyList.get()) return std::string();
     char pinyin[129];
     pPyList->GetCandPinyin(pinyin, sizeof(pinyin), index, nullptr, nullptr, absolute);
     return inputedit::MatchInputWalk(inputedit::ReadInputState(segments), pinyin);

@@ -180,7 +180,7 @@ void J_KbEngine::UpdateCompStr(uint32_t)
     d.doublePinyin = (opts & OPT_DOUBLEPINYIN) != 0;
 
     J_CandList* list = GetCandList(LIST_CURRENT);
-    d.pinyinList = list && pPyList && list == pPyList;
+    d.pinyinList = list && pPyList && list == pPyList.get();
     if (d.pinyinList && list->GetPageItemCount() > 0) {
         char form[512], display[512], marked[512];
         uint32_t count = 0;

@@ -132,7 +132,7 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
     switch (mode) {
     case CARET_LEFT: {
         J_CandList* list = GetCandList(LIST_CURRENT);
-        if (in.c > in.v && list && pPyList && list == pPyList && list->GetPageItemCount() > 0) {
+        if (in.c > in.v && list && pPyList && list == pPyList.get() && list->GetPageItemCount() > 0) {
             const uint32_t opts = g_callFuc.GetOptions();
             const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
             char form[512], display[512];

@@ -1,6 +1,7 @@
 // The key and candidate engine: one global object, g_kbEngine.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "zemq_core_abi.h"
@@ -95,8 +96,8 @@ public:
     uint32_t bAllRows = 0;
     uint32_t bPerListRows = 0;
 
-    J_CandListPY* pPyList = nullptr;
-    J_CandListNormal* pLists = nullptr;
+    std::unique_ptr<J_CandListPY> pPyList;
+    std::unique_ptr<J_CandListNormal[]> pLists;
     uint32_t nLastList = 0;
     uint32_t* pCurList = nullptr;
     uint8_t nPyList = 0xFF;
