@@ -20,7 +20,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
         applies = (g_callFuc.GetConversion() & IME_CMODE_SOFTKBD) != 0;
     } else if (index >= HK_SELECT_1 && index <= HK_SELECT_9) {
         const uint32_t k = index - HK_SELECT_1 + 1;
-        applies = k <= PageCount(GetCandList(LIST_CURRENT)) ||
+        applies = k <= ShownCount(GetCandList(LIST_CURRENT)) ||
                   ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
         applies = PageCount(GetCandList(LIST_CURRENT)) > 0;
@@ -42,7 +42,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
             uint32_t next = *pCurList;
             SwitchList(1, next);
             const uint32_t k = index - HK_NEXTLIST_SELECT_1 + 1;
-            applies = k <= PageCount(GetCandList(next)) ||
+            applies = k <= ShownCount(GetCandList(next)) ||
                       ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
         }
     } else if (index == HK_COMMIT_AUXTEXT) {
@@ -118,8 +118,10 @@ void J_KbEngine::CommitCharOfWord(uint32_t which)
 {
     J_CandList* list = GetCandList(LIST_CURRENT);
     if (!list) return;
-    // The list's own current page, even on the mixed page.
-    const std::string text = list->GetCandText(nullptr, 0, 0, 0);
+    // The first entry of the list's own current page, even on the mixed page.
+    uint32_t first = 0;
+    ShownCand(list, 1, 0, first);
+    const std::string text = list->GetCandText(nullptr, 0, first, 0);
     size_t start = 0, n = 0;
     if (which == 1) {
         // Two bytes, unless that would split the character after an ASCII one.

@@ -132,15 +132,17 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
     switch (mode) {
     case CARET_LEFT: {
         J_CandList* list = GetCandList(LIST_CURRENT);
-        if (in.c > in.v && list && pPyList && list == pPyList.get() && list->GetPageItemCount() > 0) {
-            const uint32_t opts = g_callFuc.GetOptions();
-            const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
+        const uint32_t opts = g_callFuc.GetOptions();
+        const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
+        uint32_t first = 0;   // the first entry the row shows
+        if (in.c > in.v && list && pPyList && list == pPyList.get() && list->GetPageItemCount() > 0 &&
+            ShownCand(list, 1, absolute, first)) {
             char form[512], display[512];
-            pPyList->GetCandPinyin(form, sizeof(form), 0, nullptr,
+            pPyList->GetCandPinyin(form, sizeof(form), first, nullptr,
                                    (opts & OPT_DOUBLEPINYIN) ? display : nullptr, absolute, sizeof(display));
             std::string pinyin = form;
             if (!pinyin.empty() && pinyin.back() == ' ') pinyin.pop_back();
-            const size_t m = MatchCandInput(list, 0, absolute).size();
+            const size_t m = MatchCandInput(list, first, absolute).size();
             const size_t p = in.c - in.v;
             const uint32_t caret = m >= p ? inputedit::CaretBackOneSyllable(in, pinyin)
                                           : static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.v + m));

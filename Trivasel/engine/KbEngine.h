@@ -71,6 +71,12 @@ public:
     std::string MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute);
     void LearnSegments(uint32_t listId, uint32_t pagePos);
     void CommitResult(const char* text, uint32_t length);
+    // The getters' index of the number-th (1-based) entry that list's row
+    // shows (absolute: counted from the list's first candidate on the mixed
+    // page); false when the row shows no such entry.
+    bool ShownCand(J_CandList* list, uint32_t number, uint32_t absolute, uint32_t& index);
+    // Entries the row of the list's current page shows (0 without a list).
+    uint32_t ShownCount(J_CandList* list);
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
     // Key acceptance.

@@ -27,6 +27,18 @@ bool PassesSpecialInputs(uint32_t vk)
     }
 }
 
+// The address names its scheme ("https://", "ftp://"): a letter, then letters,
+// digits, '+', '-' or '.', then "://". A "://" further on (in a query) is no scheme.
+bool BeginsWithScheme(const char* text)
+{
+    if (!((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'))) return false;
+    size_t i = 1;
+    while ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z') ||
+           (text[i] >= '0' && text[i] <= '9') || text[i] == '+' || text[i] == '-' || text[i] == '.')
+        ++i;
+    return std::strncmp(text + i, "://", 3) == 0;
+}
+
 }  // namespace
 
 void J_KbEngine::ImeToAsciiEx(uint32_t keyWord, uint32_t, const uint8_t* keyState)
@@ -83,10 +95,12 @@ uint32_t J_KbEngine::OnSoftKbKey(uint32_t keyWord, const uint8_t* keyState)
 {
     if (keyWord == VK_SHIFT) return 0;
     if (!(g_callFuc.GetConversion() & IME_CMODE_SOFTKBD)) return 0;
-    const int cell = SoftKbCellOfKey(keyWord & 0xFF);
-    if (cell < 0) return 0;
+    // The core is asked for its layout for every key that gets this far, then
+    // the key's cell is looked up.
     const uint32_t layout = g_callFuc.GetSoftKbLayout();
     if (layout < 1 || layout > 12) return 0;
+    const int cell = SoftKbCellOfKey(keyWord & 0xFF);
+    if (cell < 0) return 0;
 
     const bool capsLock = keyState && keyState[VK_CAPITAL] == 1;
     const bool shifted = capsLock != Held(keyState, VK_SHIFT);
@@ -149,7 +163,7 @@ uint32_t J_KbEngine::OnUrlKey(uint32_t keyWord)
     } else if (vk == VK_RETURN) {
         // The core's input is the one text the engine may write into here.
         GbkAsciiToLower(const_cast<char*>(input), std::strlen(input));
-        std::string address = std::strstr(input, "://") ? std::string() : std::string("http://");
+        std::string address = BeginsWithScheme(input) ? std::string() : std::string("http://");
         address += input;
         GbkCopyToBuffer(szResult, sizeof(szResult), address.c_str(), address.size());
         CancelInput();
