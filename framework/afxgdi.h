@@ -10,6 +10,12 @@
 inline long g_afxScopedGdiHeld = 0;
 inline void AfxCountHeld(const void* h, long d) { if (h) g_afxScopedGdiHeld += d; }
 
+// GDI objects of the process right now (bitmaps, regions, pens, fonts, DCs,
+// whoever made them), for leak checks in tests: GetObjectType over the 16-bit
+// handle indices, which under Wine name the live object at that index
+// (GetGuiResources answers 0 there).
+long AfxLiveGdiObjects();
+
 // Owns at most one font; deletes it when replaced or destroyed.
 class CFont {
 public:

@@ -89,3 +89,22 @@ TEST(AfxDeleteObjects, DeletesAndClearsEveryField)
 }
 
 }  // namespace
+
+namespace {
+
+// The count sees objects whoever made them, and sees them go.
+TEST(AfxLiveGdiObjects, CountsEveryLiveObject)
+{
+    HBITMAP warm = CreateBitmap(1, 1, 1, 1, nullptr);
+    DeleteObject(warm);
+    const long before = AfxLiveGdiObjects();
+    HBITMAP b[5];
+    for (HBITMAP& h : b) h = CreateBitmap(2, 2, 1, 1, nullptr);
+    HRGN r = CreateRectRgn(0, 0, 2, 2);
+    EXPECT_EQ(before + 6, AfxLiveGdiObjects());
+    AfxDeleteObjects(b);
+    AfxDeleteObject(r);
+    EXPECT_EQ(before, AfxLiveGdiObjects());
+}
+
+}  // namespace
