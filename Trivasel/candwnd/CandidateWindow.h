@@ -9,6 +9,7 @@
 #include <vector>
 #include "afxwin.h"
 #include "candwnd/CandLayout.h"
+#include "candwnd/OpenUrl.h"
 
 struct UIProperty;
 struct SearchEditRecord;
@@ -73,7 +74,7 @@ public:
     void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart, COLORREF cTransparentColor);
 
     // ---- opening a web address ----
-    void OpenUrl(const char* pszUrl);
+    void OpenUrl(const char* pszUrl) { ::OpenUrl(pszUrl); }
 
     // ---- layout, display record, placement, painting ----
     SIZE MeasureCompositionText(CWnd* pWnd);

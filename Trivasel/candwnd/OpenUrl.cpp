@@ -1,14 +1,13 @@
-// Opening a web address: the shell's "open" verb, or Internet Explorer by path
-// when the shell cannot open it.
+// Opening a web address (candwnd/OpenUrl.h).
 #include <windows.h>
 #include <shellapi.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-#include "candwnd/CandidateWindow.h"
+#include "candwnd/OpenUrl.h"
 
-void CCandidateWindow::OpenUrl(const char* address)
+void OpenUrl(const char* address)
 {
     if (!address) return;
     try {

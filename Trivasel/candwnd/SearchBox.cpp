@@ -4,7 +4,7 @@
 #include <string>
 #include "candwnd/CandidateWindow.h"
 #include "candwnd/SearchText.h"
-#include "TrivaselApp.h"
+#include "candwnd/OpenUrl.h"
 #include "candwnd/UIProperty.h"
 
 namespace {
@@ -65,7 +65,7 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         // The focus goes back only to a window that exists: never to nothing.
         if (m_hWndFocusBack && ::IsWindow(m_hWndFocusBack)) ::SetFocus(m_hWndFocusBack);
         const std::string query = GbkPrefix(WindowText(m_hWnd), kEnterQueryMax);
-        theApp.m_wndCand.OpenUrl(SearchAddress(query).c_str());
+        OpenUrl(SearchAddress(query).c_str());
         if (m_hWndPopup && ::IsWindow(m_hWndPopup)) ::ShowWindow(m_hWndPopup, SW_HIDE);
         ShowWindow(SW_HIDE);
     }

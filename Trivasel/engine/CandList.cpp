@@ -71,7 +71,10 @@ void NotifyCandidate(const char* text, uint32_t position)
 
 int SystemMapTraditional(const char* src, int srcLen, char* dst, int dstLen)
 {
-    return LCMapStringA(0x20804, LCMAP_TRADITIONAL_CHINESE, src, srcLen, dst, dstLen);
+    // Chinese (PRC) with the stroke-count sort order.
+    constexpr LCID kChinesePrcStroke = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_CHINESE_PRC);
+    static_assert(kChinesePrcStroke == 0x20804, "locale of the traditional mapping");
+    return LCMapStringA(kChinesePrcStroke, LCMAP_TRADITIONAL_CHINESE, src, srcLen, dst, dstLen);
 }
 
 PFN_MapTraditional g_mapTraditional = nullptr;

@@ -124,8 +124,7 @@ void J_KbEngine::CommitUnmatched()
         return;
     }
     if (segments.Count() == 0) {
-        ResetKBInfo(1);
-        g_callFuc.Commit("", 0);
+        CancelInput();
         return;
     }
     const std::string joined = segments.Join(SEG_TEXT);

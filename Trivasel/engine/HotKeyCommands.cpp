@@ -74,7 +74,7 @@ void J_KbEngine::DoHotkey(uint32_t index)
     } else if (index == HK_TOGGLE_CHINESE) {
         ToggleChinese();
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
-        TurnPage(index - HK_PAGE_PREV + 1);
+        TurnPage(PAGE_PREV + (index - HK_PAGE_PREV));
         RefreshCandLists();
         UpdateCompStr(1);
     } else if (index == HK_FIRST_CHAR || index == HK_LAST_CHAR) {
@@ -111,7 +111,7 @@ void J_KbEngine::ToggleChinese()
     // Chinese input brings Chinese punctuation, English input plain punctuation.
     if (((conversion & IME_CMODE_SYMBOL) != 0) != ((conversion & IME_CMODE_NATIVE) != 0))
         g_callFuc.ToggleConversion(IME_CMODE_SYMBOL);
-    CommitResult("", 0);
+    CancelInput();
 }
 
 void J_KbEngine::CommitCharOfWord(uint32_t which)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "IniFile.h"
+#include "engine/KeyTables.h"
 
 const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
     {"200000", "Ctrl + Shift + K"},
@@ -214,7 +215,7 @@ void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std
     for (const KeyNameEntry& e : vecKeyNames) {
         if (names.size() >= 3) break;
         if (e.vKey < 0 || e.vKey > 255) continue;
-        if (state[e.vKey] & 0x80) {
+        if (Held(state, static_cast<uint32_t>(e.vKey))) {
             codes.push_back(static_cast<uint32_t>(e.vKey));
             names.push_back(e.name);
         }
@@ -225,7 +226,7 @@ void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std
         const int32_t lo = r.first < 0 ? 0 : r.first;
         const int32_t hi = r.last > 255 ? 255 : r.last;
         for (int32_t code = lo; code <= hi; ++code) {
-            if (!(state[code] & 0x80)) continue;
+            if (!Held(state, static_cast<uint32_t>(code))) continue;
             codes.push_back(static_cast<uint32_t>(code));
             names.push_back(OrdinaryKeyName(static_cast<uint32_t>(code)));
             return;  // one ordinary key at most
