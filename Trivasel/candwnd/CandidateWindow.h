@@ -8,6 +8,7 @@
 #include <vector>
 #include "afxwin.h"
 #include "candwnd/CandLayout.h"
+#include "candwnd/OpenUrl.h"
 
 struct UIProperty;
 struct SearchEditRecord;
@@ -83,7 +84,7 @@ public:
     void ForgetWindowShapes();
 
     // ---- opening a web address ----
-    void OpenUrl(const char* pszUrl);
+    void OpenUrl(const char* pszUrl) { ::OpenUrl(pszUrl); }
 
     // ---- layout, display record, placement, painting ----
     SIZE MeasureCompositionText(CWnd* pWnd);

@@ -1,10 +1,9 @@
-// Opening a web address: the shell's "open" verb, or Internet Explorer by path
-// when the shell cannot open it.
-#include "candwnd/WebOpen.h"
+// Opening a web address (candwnd/OpenUrl.h).
+#include <windows.h>
 #include <shellapi.h>
 #include <cstdint>
 #include <vector>
-#include "candwnd/CandidateWindow.h"
+#include "candwnd/OpenUrl.h"
 
 std::string BrowserPath()
 {
@@ -36,7 +35,7 @@ BOOL StartProgram(const std::string& program, const std::string& arguments, int 
     return TRUE;
 }
 
-void OpenWebAddress(const char* address, int nShow)
+void OpenUrlShown(const char* address, int nShow)
 {
     if (!address) return;
     try {
@@ -48,7 +47,7 @@ void OpenWebAddress(const char* address, int nShow)
     }
 }
 
-void CCandidateWindow::OpenUrl(const char* address)
+void OpenUrl(const char* address)
 {
-    OpenWebAddress(address, kShowAsStarted);
+    OpenUrlShown(address, kShowAsStarted);
 }

@@ -4,9 +4,8 @@
 #include <string>
 #include "candwnd/CandidateWindow.h"
 #include "candwnd/SearchText.h"
-#include "TrivaselApp.h"
+#include "candwnd/OpenUrl.h"
 #include "candwnd/UIProperty.h"
-#include "candwnd/WebOpen.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         // The focus goes back only to a window that exists: never to nothing.
         if (m_hWndFocusBack && ::IsWindow(m_hWndFocusBack)) ::SetFocus(m_hWndFocusBack);
         const std::string query = GbkPrefix(WindowText(m_hWnd), kEnterQueryMax);
-        OpenWebAddress(SearchAddress(query).c_str(), SW_SHOW);
+        OpenUrlShown(SearchAddress(query).c_str(), SW_SHOW);
         if (m_hWndPopup && ::IsWindow(m_hWndPopup)) ::ShowWindow(m_hWndPopup, SW_HIDE);
         ShowWindow(SW_HIDE);
     }
@@ -69,7 +68,7 @@ void CMyEdit::OnKillFocus(CWnd* pNewWnd)
     HWND parent = ::GetParent(m_hWnd);
     const HWND hNew = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
     if (parent && !(hNew && ::GetParent(hNew) == parent)) ::ShowWindow(parent, SW_HIDE);
-    theApp.m_wndCand.EndSearchEdit(this, hNew);
+    if (m_pOwner) m_pOwner->EndSearchEdit(this, hNew);
 }
 
 void CMyEdit::OnSetFocus(CWnd*)
@@ -145,6 +144,7 @@ CMyEdit* CCandidateWindow::CreateSearchEdit(UINT nId)
 {
     if (!m_hPopup || !::IsWindow(m_hPopup)) return nullptr;
     CMyEdit* pEdit = new CMyEdit;
+    pEdit->m_pOwner = this;
     m_pCurEdit = pEdit;
     if (!pEdit->Create(WS_CHILD | ES_AUTOHSCROLL, RECT{0, 0, 120, 16}, &m_wndPopup, nId)) {
         m_pCurEdit = nullptr;

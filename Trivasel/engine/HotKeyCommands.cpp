@@ -1,7 +1,6 @@
 // The 45 hotkey commands: whether each applies now, and what it does.
 #include <cstring>
 #include "GbkText.h"
-#include "engine/KeyText.h"
 #include "engine/KbEngine.h"
 
 namespace {
@@ -21,7 +20,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
         applies = (g_callFuc.GetConversion() & IME_CMODE_SOFTKBD) != 0;
     } else if (index >= HK_SELECT_1 && index <= HK_SELECT_9) {
         const uint32_t k = index - HK_SELECT_1 + 1;
-        applies = k <= PageCount(GetCandList(LIST_CURRENT)) ||
+        applies = k <= ShownCount(GetCandList(LIST_CURRENT)) ||
                   ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
         applies = PageCount(GetCandList(LIST_CURRENT)) > 0;
@@ -43,7 +42,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
             uint32_t next = *pCurList;
             SwitchList(1, next);
             const uint32_t k = index - HK_NEXTLIST_SELECT_1 + 1;
-            applies = k <= PageCount(GetCandList(next)) ||
+            applies = k <= ShownCount(GetCandList(next)) ||
                       ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
         }
     } else if (index == HK_COMMIT_AUXTEXT) {
@@ -75,7 +74,7 @@ void J_KbEngine::DoHotkey(uint32_t index)
     } else if (index == HK_TOGGLE_CHINESE) {
         ToggleChinese();
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
-        TurnPage(index - HK_PAGE_PREV + 1);
+        TurnPage(PAGE_PREV + (index - HK_PAGE_PREV));
         RefreshCandLists();
         UpdateCompStr(1);
     } else if (index == HK_FIRST_CHAR || index == HK_LAST_CHAR) {
@@ -112,21 +111,23 @@ void J_KbEngine::ToggleChinese()
     // Chinese input brings Chinese punctuation, English input plain punctuation.
     if (((conversion & IME_CMODE_SYMBOL) != 0) != ((conversion & IME_CMODE_NATIVE) != 0))
         g_callFuc.ToggleConversion(IME_CMODE_SYMBOL);
-    CommitResult("", 0);
+    CancelInput();
 }
 
 void J_KbEngine::CommitCharOfWord(uint32_t which)
 {
     J_CandList* list = GetCandList(LIST_CURRENT);
     if (!list) return;
-    // The list's own current page, even on the mixed page.
-    const std::string text = list->GetCandText(nullptr, 0, 0, 0);
+    // The first entry of the list's own current page, even on the mixed page.
+    uint32_t first = 0;
+    ShownCand(list, 1, 0, first);
+    const std::string text = list->GetCandText(nullptr, 0, first, 0);
     size_t start = 0, n = 0;
     if (which == 1) {
         // Two bytes, unless that would split the character after an ASCII one.
         n = GbkCutLength(text.data(), text.size(), 2);
     } else {
-        const long last = keytext::LastLeadingDoubleByte(text.data(), text.size());
+        const long last = GbkLastLeadingDoubleByte(text.data(), text.size());
         if (last < 0) return;  // no double-byte character to take
         start = static_cast<size_t>(last);
         n = 2;
@@ -139,6 +140,6 @@ void J_KbEngine::CommitCharOfWord(uint32_t which)
 void J_KbEngine::CommitAuxText()
 {
     if (g_callFuc.GetInputLength() == 0) return;
-    const size_t n = keytext::CopyCut(szCompDisplay, sizeof(szCompDisplay), g_callFuc.GetAuxText());
+    const size_t n = GbkCopyToBuffer(szCompDisplay, sizeof(szCompDisplay), g_callFuc.GetAuxText());
     CommitResult(szCompDisplay, static_cast<uint32_t>(n));
 }

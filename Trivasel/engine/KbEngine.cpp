@@ -94,14 +94,19 @@ void J_KbEngine::ResetKBInfo(uint32_t full)
         return;
     }
     segments.Clear();
+    ClearEveryList();
+    g_callFuc.ClearInput();
+    if (g_callFuc.GetOptions() & OPT_TEMPENGLISH) g_callFuc.ToggleOption(OPT_TEMPENGLISH);
+    g_callFuc.CandListDone();
+}
+
+void J_KbEngine::ClearEveryList()
+{
     for (uint32_t i = 0; i < cfg.nListCount; ++i) {
         if (J_CandList* list = GetCandList(i)) g_callFuc.ClearCandList(*list);
         if (i < vecCandRows.size()) vecCandRows[i].clear();
     }
-    g_callFuc.ClearInput();
     vecMixedLists.clear();
-    if (g_callFuc.GetOptions() & OPT_TEMPENGLISH) g_callFuc.ToggleOption(OPT_TEMPENGLISH);
-    g_callFuc.CandListDone();
 }
 
 J_CandList* J_KbEngine::GetCandList(uint32_t listId)

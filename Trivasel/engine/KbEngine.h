@@ -5,9 +5,19 @@
 #include <vector>
 #include "zemq_core_abi.h"
 #include "engine/CallFuc.h"
+#include "engine/CandRows.h"
 #include "engine/CandList.h"
 #include "engine/HotKeyTable.h"
 #include "engine/SegmentStack.h"
+
+// Modes of J_KbEngine::MoveCaret.
+enum CaretMove : uint32_t {
+    CARET_LEFT = 1,       // Left: back one syllable, or to the end of what candidate 1 covers
+    CARET_BACK_CHAR = 2,  // back one character, or the last converted segment dropped
+    CARET_RIGHT = 3,      // Right: one character on
+    CARET_CONVERTED = 4,  // Up: to the end of the converted part
+    CARET_END = 5,        // Down: to the end of the input
+};
 
 class J_KbEngine {
 public:
@@ -20,6 +30,7 @@ public:
     void InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J_CallFucSlots* callbacks,
                      uint32_t callbacksSize);
     void ResetKBInfo(uint32_t full);
+    void ClearEveryList();  // every list at the core, every candidate row, the mixed page
     J_CandList* GetCandList(uint32_t listId);
     // The core's variables behind the record's pointers, read afresh at each use;
     // a pointer the core left null reads as the value in the comment.
@@ -33,8 +44,8 @@ public:
     // ---- rows and paging, composition display, editing, selection ----
     // Rows and paging.
     uint32_t RefreshCandLists();
-    uint32_t TurnPage(uint32_t direction);           // 1 previous, 2 next, 3 first, 4 last
-    void OnPageKey(uint32_t vk);                     // 33, 34, 36, 35
+    uint32_t TurnPage(uint32_t direction);           // a PageTurn
+    void OnPageKey(uint32_t vk);                     // VK_PRIOR, VK_NEXT, VK_HOME, VK_END
     void NextListId(uint32_t forward, uint32_t& listId);
     uint32_t SwitchList(uint32_t direction, uint32_t& listId); // 1 next, 2 previous
     J_CandList* MapMixedIndex(uint32_t& position);   // 1-based position on the mixed page
@@ -46,11 +57,11 @@ public:
     void OnEditKey(uint32_t ch, uint32_t vk);
     void Requery();
     void GetPendingInput(char* buf, uint32_t size);
-    uint32_t MoveCaret(uint32_t mode);               // 1 Left, 2 back one byte, 3 Right, 4 Up, 5 Down
+    uint32_t MoveCaret(uint32_t mode);               // a CaretMove
     void OnBackspace();
     void OnDeleteKey();
-    void OnArrowKey(uint32_t vk);                    // 37-40
-    void CancelInput();
+    void OnArrowKey(uint32_t vk);                    // VK_LEFT to VK_DOWN
+    void CancelInput();                              // full reset, empty commit: the composition ends
     void CommitInput();
     // Selection and commit.
     void SelectCandClause(uint32_t number, uint32_t listId);
@@ -59,6 +70,12 @@ public:
     std::string MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute);
     void LearnSegments(uint32_t listId, uint32_t pagePos);
     void CommitResult(const char* text, uint32_t length);
+    // The getters' index of the number-th (1-based) entry that list's row
+    // shows (absolute: counted from the list's first candidate on the mixed
+    // page); false when the row shows no such entry.
+    bool ShownCand(J_CandList* list, uint32_t number, uint32_t absolute, uint32_t& index);
+    // Entries the row of the list's current page shows (0 without a list).
+    uint32_t ShownCount(J_CandList* list);
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
     // Key acceptance.

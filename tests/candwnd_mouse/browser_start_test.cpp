@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "candwnd/WebOpen.h"
+#include "candwnd/OpenUrl.h"
 
 namespace {
 std::string WinPath(const char* unixPath)
