@@ -16,8 +16,10 @@ const char* WrapperProp()
                       static_cast<void*>(AfxGetStaticModuleState()->m_hCurrentInstanceHandle));
     return name;
 }
-CWnd* g_pTempHead = nullptr;  // temporary wrappers, a singly linked list
-size_t g_nTemp = 0;
+// Temporary wrappers, a singly linked list per thread: a call on another
+// thread that ends its outermost guard frees only its own.
+thread_local CWnd* g_pTempHead = nullptr;
+thread_local size_t g_nTemp = 0;
 
 // Names of the own classes registered now (fixed slots: nothing to destroy at unload).
 constexpr int kMaxOwnClasses = 16;
