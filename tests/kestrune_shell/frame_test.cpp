@@ -77,6 +77,7 @@ TEST_F(FrameRun, CaptionStyleMenuAndIcon)
         EXPECT_EQ(style & 0xFFFF, 0x8000);
         EXPECT_EQ(static_cast<DWORD>(style) & 0xFFFF0000, DWORD(0x00CF0000 | WS_VISIBLE | WS_CLIPSIBLINGS));
         EXPECT_TRUE(::GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_EQ(::GetFocus(), ChildByIds(frame, {AFX_IDW_PANE_FIRST, 0xE900}));  // the page tree
         EXPECT_EQ(reinterpret_cast<HICON>(::GetClassLongPtrA(frame, GCLP_HICON)),
                   ::LoadIconA(lib.h, MAKEINTRESOURCEA(128)));
 
