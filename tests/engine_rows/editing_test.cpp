@@ -178,7 +178,7 @@ TEST(Editing, FourthLetterRules)
         {"mixed single", OPT_UNIQUECOMMIT | OPT_MIXEDPAGE, 2, {{}, {"号"}}, {"号"}, ""},
     };
     for (const Case& c : cases) {
-        RefCoreSetup s = PlainLists(c.lists);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(c.lists).WithRows(c.lists);
         s.options = c.options;
         EngineRig rig(s);
         rig.core.fillOnQuery = false;
