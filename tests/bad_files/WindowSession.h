@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 #include "refcore/RefHost.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 
 class WindowSession {
 public:

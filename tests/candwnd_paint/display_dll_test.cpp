@@ -8,7 +8,7 @@
 #include "refcore/CoreWindow.h"
 #include "refcore/OwnWindows.h"
 #include "refcore/RefHost.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 #include "fixtures/skins/SkinFixtures.h"
 
 namespace {
