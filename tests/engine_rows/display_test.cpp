@@ -1,5 +1,5 @@
 // The composition display string as the core receives it.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 TEST(CompDisplayEngine, PinyinOfTheFirstCandidateThenTheRawRest)
 {

@@ -1,6 +1,6 @@
 // Editing keys: letters, caret moves, Backspace and Delete with converted
 // segments, Esc, Enter and the fourth-letter rules.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
 

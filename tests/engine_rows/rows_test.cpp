@@ -1,6 +1,6 @@
 // Row refresh per library and mixed, the current library's choice, rows shown,
 // page turning and list switching, against the reference core.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 TEST(RowRefresh, EveryLibraryFormatsItsPageUnderTheFirstRowsWidth)
 {

@@ -2,7 +2,7 @@
 // shortened rows, mixed pages over many libraries, the automatic switch that
 // wraps, the web-address input and the width fixed by the first row.
 #include <cstring>
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Candidate selection: segments, the partly converted pinyin input, learning,
 // commits, selection keys without candidates or without input.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
 

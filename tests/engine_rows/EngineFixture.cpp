@@ -1,4 +1,4 @@
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 #include <cctype>
 #include <cstdio>
 #include "refcore/GbkUtf8.h"
