@@ -6,6 +6,7 @@
 #include "BadBitmaps.h"
 #include "fixtures/skins/SkinFixtures.h"
 #include "WindowSession.h"
+#include "refcore/GbkUtf8.h"
 
 namespace {
 

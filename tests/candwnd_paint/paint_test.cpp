@@ -537,15 +537,17 @@ TEST_F(PaintTest, PaintsReleaseWhatTheyMakeAndRestoreSelections)
     Layout();
     Dib d(size.cx, size.cy);
     HGDIOBJ font = GetCurrentObject(d.dc(), OBJ_FONT), pen = GetCurrentObject(d.dc(), OBJ_PEN);
-    const long held = g_afxScopedGdiHeld;
-    for (int i = 0; i < 200; ++i) {
+    auto round = [&](int i) {
         ScopedMemDC pic(d.dc());
         w.ComposeWindow(d.dc(), pic, &wnd, RECT{0, 0, size.cx, size.cy}, POINT{i % size.cx, i % size.cy});
         w.OnPaint(&wnd);
         w.MeasureLayout(&wnd);
         w.ArrangeLayout(&wnd);
-    }
-    EXPECT_EQ(g_afxScopedGdiHeld, held);
+    };
+    round(0);  // what is made once and kept (cached contexts, the system's own objects)
+    const long live = AfxLiveGdiObjects();
+    for (int i = 1; i < 200; ++i) round(i);
+    EXPECT_EQ(AfxLiveGdiObjects(), live);
     EXPECT_EQ(GetCurrentObject(d.dc(), OBJ_FONT), font);
     EXPECT_EQ(GetCurrentObject(d.dc(), OBJ_PEN), pen);
     // The skin's own objects are only borrowed.

@@ -135,12 +135,13 @@ const NumberCase kNumberCases[] = {
 };
 
 // Every path from a shown number: the digit through its hotkey, the digit
-// through the key tables, Space, the core's choice (the window's click).
+// through the key tables, Space, the core's choice of the current list and
+// of the pinyin list's row (the window's click names the row's library).
 TEST(RowNumbers, EveryPathPicksTheEntryTheRowShows)
 {
-    enum Path { ByHotkey, ByTable, BySpace, ByCore };
+    enum Path { ByHotkey, ByTable, BySpace, ByCore, ByClick };
     for (const NumberCase& c : kNumberCases) {
-        for (Path path : {ByHotkey, ByTable, BySpace, ByCore}) {
+        for (Path path : {ByHotkey, ByTable, BySpace, ByCore, ByClick}) {
             for (size_t k = 1; k <= c.shown.size() + 1; ++k) {
                 if (path == BySpace && k > 1) break;
                 SCOPED_TRACE(std::string(c.name) + ", path " + std::to_string(path) + ", number " + std::to_string(k));
@@ -155,6 +156,7 @@ TEST(RowNumbers, EveryPathPicksTheEntryTheRowShows)
                 case ByTable: s.Keys(std::to_string(k)); break;
                 case BySpace: s.Keys("Space"); break;
                 case ByCore: s.plugin().SelectCandClause(static_cast<uint32_t>(k), LIST_CURRENT); break;
+                case ByClick: s.plugin().SelectCandClause(static_cast<uint32_t>(k), 0); break;
                 }
                 if (k > c.shown.size()) {
                     EXPECT_TRUE(s.Commits().empty());
