@@ -64,7 +64,7 @@ public:
     void ReadSkinSettings(CString strSkinDir);
     void FreeSkinObjects();
 
-    // ---- skin bitmaps, window shape, fonts ----
+    // ---- skin bitmaps, corner masks, fonts (SkinBitmaps.cpp, SkinFonts.cpp) ----
     HBITMAP LoadSkinBitmap(const CString& strFileName);
     BOOL LoadSkinBitmaps();
     void BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight, HRGN* phBottomRight,
