@@ -1,5 +1,6 @@
 #include "hostkit/HostKit.h"
 #include "ui/afxres.h"
+#include <commctrl.h>
 #include <cstdio>
 
 // ---- the library ----
@@ -319,6 +320,19 @@ std::string WindowText(HWND h)
     return buf;
 }
 
+std::string GridText(HWND grid, int row, int col)
+{
+    char buf[2048] = {};
+    LVITEMA it{};
+    it.iSubItem = col;
+    it.pszText = buf;
+    it.cchTextMax = sizeof buf;
+    ::SendMessageA(grid, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&it));
+    return buf;
+}
+
+int GridRows(HWND grid) { return static_cast<int>(::SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0)); }
+
 std::string ClassOf(HWND h)
 {
     char buf[256] = {};
@@ -337,17 +351,22 @@ std::vector<std::string> LibraryClassesLeft(HMODULE lib)
     return left;
 }
 
-std::string GbkToUtf8(const std::string& gbk)
+namespace {
+std::string Recode(const std::string& text, UINT from, UINT to)
 {
-    if (gbk.empty()) return std::string();
-    int n = ::MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    if (text.empty()) return std::string();
+    int n = ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring w(n, L'\0');
-    ::MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &w[0], n);
-    int m = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+    ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), &w[0], n);
+    int m = ::WideCharToMultiByte(to, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
     std::string out(m, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), n, &out[0], m, nullptr, nullptr);
+    ::WideCharToMultiByte(to, 0, w.data(), n, &out[0], m, nullptr, nullptr);
     return out;
 }
+}  // namespace
+
+std::string GbkToUtf8(const std::string& gbk) { return Recode(gbk, 936, CP_UTF8); }
+std::string Utf8ToGbk(const std::string& utf8) { return Recode(utf8, CP_UTF8, 936); }
 
 int RunOnce(KestruneLib& lib, RunDriver& driver, const char* installDir, int startPage, bool* stackKept,
             HostCommandProc callback)

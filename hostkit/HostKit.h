@@ -121,6 +121,9 @@ HWND FindFrame();  // the visible or hidden settings frame of this process
 // A child reached through a chain of control ids from the parent.
 HWND ChildByIds(HWND parent, std::initializer_list<int> ids);
 std::string WindowText(HWND h);
+// The text of a list view cell (the grid's), and the list's row count.
+std::string GridText(HWND grid, int row, int col);
+int GridRows(HWND grid);
 std::string ClassOf(HWND h);
 // Registered own classes of the library's module.
 std::vector<std::string> LibraryClassesLeft(HMODULE lib);
@@ -151,8 +154,9 @@ private:
 // The sample page description.
 const std::string& SampleDatText();
 
-// GBK text as UTF-8, for printing.
+// GBK text as UTF-8, for printing, and UTF-8 text (of script files) as GBK.
 std::string GbkToUtf8(const std::string& gbk);
+std::string Utf8ToGbk(const std::string& utf8);
 
 // One call of the export with the driver's steps ticking.
 int RunOnce(KestruneLib& lib, RunDriver& driver, const char* installDir, int startPage, bool* stackKept,

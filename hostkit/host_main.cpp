@@ -2,33 +2,29 @@
 // the real Kestrune.dll beside it on the installation folder FOLDER (a sample
 // "dat.txt" is written there when it has none),
 // saves a picture of the whole frame to PNG, closes the window and prints
-// what happened, in UTF-8.
+// what happened, in UTF-8. "kestrune_host --script FOLDER STEP..." runs a
+// script of steps instead (HostScript.h).
 #include "hostkit/HostKit.h"
+#include "hostkit/HostScript.h"
 #include "winpic/WindowPicture.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--script") == 0)
+        return RunHostScript(std::vector<std::string>(argv + 2, argv + argc));
     if (argc < 3) {
-        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE]\n");
+        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE]\n       kestrune_host --script FOLDER STEP...\n");
         return 2;
     }
     std::string folder = argv[1];
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
     const std::string png = argv[2];
     const int startPage = argc > 3 ? std::atoi(argv[3]) : -1;
-    InstallFolder install(folder, false);
-    if (!install.Exists("dat.txt")) {
-        install.Write("dat.txt", SampleDatText());
-        std::printf("sample dat.txt written to %s\n", GbkToUtf8(folder).c_str());
-    }
-
     KestruneLib lib;
-    if (!lib.Load(KestruneDllPath())) {
-        std::printf("Kestrune.dll did not load\n");
-        return 1;
-    }
+    if (!PrepareHostRun(folder, lib)) return 1;
+    InstallFolder install(folder, false);
     BoxHook boxes;
     RunDriver driver(60000);
     bool saved = false;

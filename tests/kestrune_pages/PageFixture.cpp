@@ -25,18 +25,6 @@ std::vector<TreeItemInfo> TreeItems(HWND tree)
     return out;
 }
 
-std::string GridText(HWND grid, int row, int col)
-{
-    char buf[2048] = {};
-    LVITEMA it{};
-    it.iSubItem = col;
-    it.pszText = buf;
-    it.cchTextMax = sizeof buf;
-    ::SendMessageA(grid, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&it));
-    return buf;
-}
-
-int GridRows(HWND grid) { return static_cast<int>(::SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0)); }
 int GridColumns(HWND grid)
 {
     return static_cast<int>(

@@ -18,8 +18,6 @@ struct TreeItemInfo {
 };
 // Every item in insertion order (depth first).
 std::vector<TreeItemInfo> TreeItems(HWND tree);
-std::string GridText(HWND grid, int row, int col);
-int GridRows(HWND grid);
 int GridColumns(HWND grid);
 std::vector<std::string> GridColumn(HWND grid, int col);
 std::string Heading(HWND grid, int col);
