@@ -75,6 +75,7 @@ CCandidateWindow::~CCandidateWindow()
 
 void CCandidateWindow::FreeSkinObjects()
 {
+    ReleasePaintCache();   // the kept contexts let go of the pictures first
     for (HRGN& h : m_hRgnCorner)
         if (h) {
             ::DeleteObject(h);

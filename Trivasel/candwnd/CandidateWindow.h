@@ -9,6 +9,7 @@
 #include <vector>
 #include "afxwin.h"
 #include "candwnd/CandLayout.h"
+#include "candwnd/PaintCache.h"
 
 struct UIProperty;
 struct SearchEditRecord;
@@ -100,6 +101,13 @@ public:
     void DrawCompositionText(HDC hdc);
     SIZE DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont);
     void DrawCandidates(HDC hdc, POINT ptMouse);
+    // Lets go of the buffer and the kept contexts and masks of the skin's
+    // pictures (before those pictures are released).
+    void ReleasePaintCache();
+    // The kept context of a skin picture (one of m_hSkinBitmaps or the bar
+    // background); null for any other bitmap.
+    HDC KeptPicture(HBITMAP hBitmap);
+    CPaintCache m_paintCache;
 
     // ---- mouse, search box, window messages ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize

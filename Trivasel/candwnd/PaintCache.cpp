@@ -1,0 +1,196 @@
+#include "candwnd/PaintCache.h"
+#include <algorithm>
+
+IconMasks::IconMasks(HDC src, int sx, int sy, int w, int h, COLORREF transparent) : m_transparent(transparent)
+{
+    if (!src || w <= 0 || h <= 0)
+        return;
+    m_maskDC = ::CreateCompatibleDC(src);
+    m_pictureDC = ::CreateCompatibleDC(src);
+    m_mask = ::CreateBitmap(w, h, 1, 1, nullptr);
+    m_picture = ::CreateCompatibleBitmap(src, w, h);   // the picture's own format
+    if (!m_maskDC || !m_pictureDC || !m_mask || !m_picture)
+        return;
+    m_maskOld = ::SelectObject(m_maskDC, m_mask);
+    m_pictureOld = ::SelectObject(m_pictureDC, m_picture);
+    if (!m_maskOld || !m_pictureOld)
+        return;
+
+    HDC invDC = ::CreateCompatibleDC(src);
+    HBITMAP inv = ::CreateBitmap(w, h, 1, 1, nullptr);
+    HGDIOBJ invOld = invDC && inv ? ::SelectObject(invDC, inv) : nullptr;
+    if (invOld) {
+        // Pixels of the transparent colour become white in the mask.
+        const COLORREF oldBk = ::SetBkColor(src, transparent);
+        ::BitBlt(m_maskDC, 0, 0, w, h, src, sx, sy, SRCCOPY);
+        ::SetBkColor(src, oldBk);
+        ::BitBlt(invDC, 0, 0, w, h, m_maskDC, 0, 0, NOTSRCCOPY);
+        // The picture with its transparent pixels black (the copy of its own
+        // pixels that the AND turns, leaving the picture itself untouched).
+        ::BitBlt(m_pictureDC, 0, 0, w, h, src, sx, sy, SRCCOPY);
+        ::BitBlt(m_pictureDC, 0, 0, w, h, invDC, 0, 0, SRCAND);
+        ::SelectObject(invDC, invOld);
+        m_ok = true;
+    }
+    if (inv)
+        ::DeleteObject(inv);
+    if (invDC)
+        ::DeleteDC(invDC);
+}
+
+IconMasks::~IconMasks()
+{
+    if (m_maskOld)
+        ::SelectObject(m_maskDC, m_maskOld);
+    if (m_pictureOld)
+        ::SelectObject(m_pictureDC, m_pictureOld);
+    if (m_mask)
+        ::DeleteObject(m_mask);
+    if (m_picture)
+        ::DeleteObject(m_picture);
+    if (m_maskDC)
+        ::DeleteDC(m_maskDC);
+    if (m_pictureDC)
+        ::DeleteDC(m_pictureDC);
+}
+
+void IconMasks::Apply(HDC target, int x, int y, int w, int h, int mx, int my) const
+{
+    if (!m_ok)
+        return;
+    // The monochrome mask reaches a colour target through the target's text
+    // and background colours: black and white, as in a fresh context.
+    const COLORREF oldText = ::SetTextColor(target, RGB(0, 0, 0));
+    const COLORREF oldBk = ::SetBkColor(target, RGB(255, 255, 255));
+    ::BitBlt(target, x, y, w, h, m_maskDC, mx, my, SRCAND);       // opaque pixels turn black
+    ::BitBlt(target, x, y, w, h, m_pictureDC, mx, my, SRCPAINT);  // the picture's opaque pixels
+    ::SetTextColor(target, oldText);
+    ::SetBkColor(target, oldBk);
+}
+
+struct CPaintCache::Kept {
+    HBITMAP bmp = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    std::unique_ptr<IconMasks> masks;
+
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    ~Kept()
+    {
+        masks.reset();
+        if (old)
+            ::SelectObject(dc, old);
+        if (dc)
+            ::DeleteDC(dc);
+    }
+};
+
+CPaintCache::CPaintCache() = default;
+
+CPaintCache::~CPaintCache()
+{
+    Release();
+}
+
+void CPaintCache::Keep(const HBITMAP* bitmaps, size_t n)
+{
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&](const std::unique_ptr<Kept>& k) {
+                                    return std::find(bitmaps, bitmaps + n, k->bmp) == bitmaps + n;
+                                }),
+                 m_kept.end());
+}
+
+CPaintCache::Kept* CPaintCache::Find(HBITMAP hBitmap)
+{
+    for (auto& k : m_kept)
+        if (k->bmp == hBitmap)
+            return k.get();
+    return nullptr;
+}
+
+HDC CPaintCache::Picture(HBITMAP hBitmap)
+{
+    if (!hBitmap)
+        return nullptr;
+    if (Kept* k = Find(hBitmap))
+        return k->dc;
+    auto k = std::make_unique<Kept>();
+    k->bmp = hBitmap;
+    k->dc = ::CreateCompatibleDC(nullptr);
+    if (!k->dc)
+        return nullptr;
+    k->old = ::SelectObject(k->dc, hBitmap);
+    if (!k->old)
+        return nullptr;   // not a bitmap, or selected elsewhere
+    m_kept.push_back(std::move(k));
+    return m_kept.back()->dc;
+}
+
+const IconMasks* CPaintCache::Masks(HBITMAP hBitmap, COLORREF transparent)
+{
+    if (!Picture(hBitmap))
+        return nullptr;
+    Kept* k = Find(hBitmap);
+    if (!k->masks || k->masks->Transparent() != transparent) {
+        BITMAP bm{};
+        if (!::GetObjectA(hBitmap, sizeof(bm), &bm))
+            return nullptr;
+        k->masks = std::make_unique<IconMasks>(k->dc, 0, 0, bm.bmWidth, bm.bmHeight, transparent);
+    }
+    return k->masks->Ok() ? k->masks.get() : nullptr;
+}
+
+HDC CPaintCache::Buffer(HDC hdc, int w, int h)
+{
+    if (m_bufDC && w <= m_bufW && h <= m_bufH)
+        return m_bufDC;
+    const int nw = std::max(w, m_bufW), nh = std::max(h, m_bufH);
+    if (!m_bufDC) {
+        m_bufDC = ::CreateCompatibleDC(hdc);
+        if (!m_bufDC)
+            return nullptr;
+    }
+    HBITMAP grown = ::CreateCompatibleBitmap(hdc, nw, nh);
+    if (!grown)
+        return nullptr;
+    HGDIOBJ prev = ::SelectObject(m_bufDC, grown);
+    if (!prev) {
+        ::DeleteObject(grown);
+        return nullptr;
+    }
+    if (m_buf)
+        ::DeleteObject(m_buf);   // prev is the outgrown buffer
+    else
+        m_bufOld = prev;
+    m_buf = grown;
+    m_bufW = nw;
+    m_bufH = nh;
+    return m_bufDC;
+}
+
+void CPaintCache::Release()
+{
+    m_kept.clear();
+    if (m_bufDC) {
+        if (m_bufOld)
+            ::SelectObject(m_bufDC, m_bufOld);
+        ::DeleteDC(m_bufDC);
+    }
+    if (m_buf)
+        ::DeleteObject(m_buf);
+    m_bufDC = nullptr;
+    m_buf = nullptr;
+    m_bufOld = nullptr;
+    m_bufW = m_bufH = 0;
+}
+
+size_t CPaintCache::KeptObjects() const
+{
+    size_t n = m_buf ? 1 : 0;
+    for (const auto& k : m_kept)
+        n += 1 + (k->masks ? 1 : 0);
+    return n;
+}
