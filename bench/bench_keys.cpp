@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
+#include "KeyRound.h"
 #include "refcore/RefCore.h"
 #include "refcore/RefInstall.h"
 
@@ -131,40 +132,7 @@ int main(int argc, char** argv)
         core.ClearLog();
     };
 
-    // One round: composing, paging, selecting, editing, switching libraries,
-    // punctuation and committing.
-    auto round = [&kb]() {
-        kb.Type("nihao ");
-        kb.Type("zhongguoren");
-        kb.Tap(VK_NEXT);
-        kb.Tap(VK_PRIOR);
-        kb.Type("=");
-        kb.Type("-");
-        kb.Type("2");
-        kb.Type("1");
-        kb.Type("women");
-        kb.Tap(VK_TAB);
-        kb.Tap(VK_TAB);
-        kb.Type("3");
-        kb.Type("shijie");
-        kb.Tap(VK_BACK);
-        kb.Tap(VK_LEFT);
-        kb.Tap(VK_RIGHT);
-        kb.Tap(VK_END);
-        kb.Tap(VK_HOME);
-        kb.Type("e ");
-        kb.Type("xiexie");
-        kb.Tap(VK_ESCAPE);
-        kb.Type(",.;");
-        kb.Type("nhm");
-        kb.Tap(VK_RETURN);
-        kb.Type("zg");
-        kb.Type("[");
-        kb.Type("zgr");
-        kb.Type("]");
-        kb.Type("ni");
-        kb.Type("'hao ");
-    };
+    auto round = [&kb]() { bench::TypeKeyRound(kb); };
     round();  // warm-up
     for (auto* v : {&total, &callbacks, &engine, &pressTotal, &pressCallbacks, &pressEngine, &releaseTotal,
                     &releaseCallbacks, &releaseEngine})
