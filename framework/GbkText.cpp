@@ -3,11 +3,17 @@
 
 size_t GbkCharLen(const char* s, size_t len, size_t i)
 {
-    // Lead bytes are 0x81 to 0xFE; 0x80 (the euro sign of code page 936) and
-    // 0xFF are characters of one byte, and the byte after them may be a '\'.
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x81 || c > 0xFE || i + 1 >= len) return 1;
-    return 2;
+    return GbkIsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < len ? 2 : 1;
+}
+
+size_t GbkWholeLength(const char* s, size_t len)
+{
+    size_t i = 0, last = 0;
+    while (i < len) {
+        last = i;
+        i += GbkCharLen(s, len, i);
+    }
+    return len > 0 && GbkIsLeadByte(static_cast<unsigned char>(s[last])) && last + 1 == len ? last : len;
 }
 
 size_t GbkCutLength(const char* s, size_t len, size_t limit)
@@ -74,4 +80,56 @@ size_t GbkCodeCutLength(const char* s, size_t len)
         i += GbkCharLen(s, len, i);
     }
     return len;
+}
+
+size_t GbkFullWidth(unsigned char c, char* out)
+{
+    if (c == ' ') {
+        out[0] = static_cast<char>(0xA1);
+        out[1] = static_cast<char>(0xA1);
+        return 2;
+    }
+    if (c < 0x21 || c > 0x7E) return 0;
+    out[0] = static_cast<char>(0xA3);
+    out[1] = static_cast<char>(c + 0x80);
+    return 2;
+}
+
+namespace {
+template <class Map>
+void MapSingleBytes(char* s, size_t len, Map map)
+{
+    if (!s) return;
+    for (size_t i = 0; i < len;) {
+        const size_t n = GbkCharLen(s, len, i);
+        if (n == 1) s[i] = map(s[i]);
+        i += n;
+    }
+}
+}  // namespace
+
+void GbkAsciiToLower(char* s, size_t len)
+{
+    MapSingleBytes(s, len, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+}
+
+void GbkAsciiToUpper(char* s, size_t len)
+{
+    MapSingleBytes(s, len, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+}
+
+long GbkLastLeadingDoubleByte(const char* s, size_t len)
+{
+    long last = -1;
+    if (!s) return last;
+    for (size_t i = 0; i < len && GbkCharLen(s, len, i) == 2; i += 2) last = static_cast<long>(i);
+    return last;
+}
+
+size_t GbkChineseHeadLength(const char* s, size_t len)
+{
+    if (!s) return 0;
+    size_t n = 0;
+    while (n < len && GbkCharLen(s, len, n) == 2 && static_cast<unsigned char>(s[n]) != 0xA8) n += 2;
+    return n;
 }

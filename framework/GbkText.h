@@ -1,14 +1,22 @@
-// Small GBK text helpers shared by the engine: character boundaries, bounded
-// copies into caller buffers, backslash search that never mistakes a trail
-// byte 0x5C for a path separator.
+// The GBK text rules of both libraries: character boundaries, bounded copies
+// into caller buffers, cuts, the full-width form, ASCII case changes that never
+// touch a trail byte, backslash search that never mistakes a trail byte 0x5C
+// for a path separator. A character is one byte, or a lead byte (0x81 to 0xFE)
+// and the byte after it; a lead byte at the very end is a character of one byte.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+// 0x80 (the euro sign of code page 936) and 0xFF are characters of one byte.
+inline bool GbkIsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
 // Byte length of the GBK character starting at s[i] within len bytes: 2 for a
-// lead byte (0x81 to 0xFE) with a byte after it, else 1.
+// lead byte with a byte after it, else 1.
 size_t GbkCharLen(const char* s, size_t len, size_t i);
+
+// len without a lead byte at the end that has lost its trail byte.
+size_t GbkWholeLength(const char* s, size_t len);
 
 // Largest character boundary of s (len bytes) that is not above limit.
 size_t GbkCutLength(const char* s, size_t len, size_t limit);
@@ -28,6 +36,31 @@ size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src);
 // trail byte of a double-byte character), or std::string::npos.
 size_t GbkFindLastBackslash(const char* s, size_t len);
 inline size_t GbkFindLastBackslash(const std::string& s) { return GbkFindLastBackslash(s.data(), s.size()); }
+
+// The first bytes of a text, at most maxBytes, cut at a character boundary.
+inline std::string GbkPrefix(const std::string& s, size_t maxBytes)
+{
+    return s.substr(0, GbkCutLength(s.data(), s.size(), maxBytes));
+}
+
+// The full-width form of a printable ASCII character c (0x21 to 0x7E): 0xA3
+// and c + 0x80; the blank becomes the full-width blank 0xA1 0xA1. Writes two
+// bytes to out and returns 2; 0 (nothing written) for every other byte.
+size_t GbkFullWidth(unsigned char c, char* out);
+
+// ASCII letters of s (len bytes) to lower or upper case in place; double-byte
+// characters stay as they are, whatever their trail byte.
+void GbkAsciiToLower(char* s, size_t len);
+void GbkAsciiToUpper(char* s, size_t len);
+
+// Offset of the last character of the run of double-byte characters that
+// begins s, or -1 when s does not begin with one.
+long GbkLastLeadingDoubleByte(const char* s, size_t len);
+
+// Length of the leading Chinese part of a composition text: the double-byte
+// characters from its start up to the first character of one byte or the first
+// pinyin letter with a tone mark (lead byte 0xA8).
+size_t GbkChineseHeadLength(const char* s, size_t len);
 
 // The folder of a path: up to and including its last backslash; "" without one.
 std::string GbkPathFolder(const char* path);

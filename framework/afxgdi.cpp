@@ -1,5 +1,5 @@
 #include "afxgdi.h"
-#include <cstring>
+#include "GbkText.h"
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
@@ -45,13 +45,5 @@ BOOL CFont::Attach(HFONT h)
 
 void AfxCopyFaceName(char (&dst)[LF_FACESIZE], const char* src)
 {
-    std::memset(dst, 0, sizeof(dst));
-    if (!src) return;
-    size_t n = 0;
-    while (src[n]) {
-        size_t step = (static_cast<unsigned char>(src[n]) >= 0x80 && src[n + 1]) ? 2 : 1;
-        if (n + step > LF_FACESIZE - 1) break;
-        n += step;
-    }
-    std::memcpy(dst, src, n);
+    GbkCopyToBuffer(dst, sizeof(dst), src);
 }

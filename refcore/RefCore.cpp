@@ -1,26 +1,11 @@
 #include "refcore/RefCore.h"
 #include <cstdio>
 #include <cstring>
+#include "GbkText.h"
 
 namespace {
 RefCore* g_activeCore = nullptr;
 
-// Byte length of the GBK character starting at p (1 or 2).
-uint32_t CharLen(const char* p, uint32_t avail)
-{
-    return (static_cast<uint8_t>(p[0]) >= 0x81 && avail >= 2 && p[1]) ? 2 : 1;
-}
-
-// Start of the character before pos.
-uint32_t PrevCharStart(const char* s, uint32_t pos)
-{
-    uint32_t i = 0, prev = 0;
-    while (i < pos) {
-        prev = i;
-        i += CharLen(s + i, pos - i);
-    }
-    return prev;
-}
 
 const char* SlotName(CoreSlot s)
 {
@@ -423,7 +408,7 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
         }
         case KBI_COMP_BACKSPACE:
             if (caret_ > 0) {
-                uint32_t start = PrevCharStart(input_, caret_);
+                uint32_t start = static_cast<uint32_t>(GbkCutLength(input_, caret_, caret_ - 1));  // the character before the caret
                 EraseAt(start, caret_ - start);
                 caret_ = start;
             }
@@ -438,7 +423,7 @@ uint32_t RefCore::OnSetInfo(uint32_t category, uint32_t id, void* data, uint32_t
             break;
         case KBI_COMP_DELETE:
             if (caret_ < inputLen_)
-                EraseAt(caret_, CharLen(input_ + caret_, inputLen_ - caret_));
+                EraseAt(caret_, static_cast<uint32_t>(GbkCharLen(input_, inputLen_, caret_)));
             break;
         case KBI_COMP_SETCARET:
             c.value = text == input_ ? 1 : 0;   // 1: the engine passed the input pointer back

@@ -1,5 +1,6 @@
 #include "candwnd/Arrange.h"
 #include <algorithm>
+#include "GbkText.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ bool Contains(const RECT& rc, POINT pt)
 
 size_t CompositionHeadLength(const char* text, size_t len)
 {
-    size_t n = 0;
-    while (n < len) {
-        unsigned char b = static_cast<unsigned char>(text[n]);
-        if (b < 0x80 || b == 0xA8)
-            break;
-        n += 2;
-    }
-    return std::min(n, len);
+    return GbkChineseHeadLength(text, len);
 }
 
 SIZE MeasureCompText(const char* comp, size_t len, int nDrawMethod, int nFontSize, TextMeasurer& m)

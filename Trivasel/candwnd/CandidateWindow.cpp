@@ -2,12 +2,9 @@
 #include "candwnd/CandidateWindow.h"
 #include <cstring>
 #include <vector>
+#include "GbkText.h"
 
 const char* const DEFAULT_SKIN_NAME = "蓝色心情";
-
-namespace {
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-}  // namespace
 
 CString ModuleFilePath(HMODULE hModule, DWORD nSize)
 {
@@ -30,23 +27,11 @@ BOOL PathNamesExcel(const char* path)
     if (!path) return FALSE;
     // Upper-case single-byte characters only: trail bytes of double-byte
     // characters may look like ASCII letters and must stay as they are.
-    std::string upper;
-    std::vector<size_t> starts;  // offsets at which a character starts
-    for (size_t i = 0; path[i];) {
-        starts.push_back(i);
-        unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte(c) && path[i + 1]) {
-            upper += path[i];
-            upper += path[i + 1];
-            i += 2;
-        } else {
-            upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-            ++i;
-        }
-    }
+    std::string upper(path);
+    GbkAsciiToUpper(&upper[0], upper.size());
     static const char kExcel[] = "EXCEL.EXE";
-    for (size_t s : starts)
-        if (upper.compare(s, sizeof(kExcel) - 1, kExcel) == 0) return TRUE;
+    for (size_t i = 0; i < upper.size(); i += GbkCharLen(upper.data(), upper.size(), i))
+        if (upper.compare(i, sizeof(kExcel) - 1, kExcel) == 0) return TRUE;
     return FALSE;
 }
 

@@ -1,5 +1,6 @@
 #include "candwnd/SearchText.h"
 #include "candwnd/WebSettings.h"
+#include "GbkText.h"
 #include <cstring>
 
 namespace {
@@ -39,38 +40,13 @@ std::string CandidateQuery(const char* entry)
     const char* point = std::strchr(entry, '.');
     if (!point) return std::string();
     const char* text = point + 1;
-    size_t n = 0;
-    while (text[n] && text[n + 1]) {
-        if (text[n] >= 'a' && text[n] <= 'z') break;
-        n += 2;
-    }
-    if (text[n] && !text[n + 1] && !(text[n] >= 'a' && text[n] <= 'z')) {
-        // A single byte left at an even offset: an ASCII character belongs to the
-        // query, a lone lead byte does not.
-        if (static_cast<unsigned char>(text[n]) < 0x80) ++n;
-    }
+    // Half a character is no query text.
+    const size_t n = GbkWholeLength(text, GbkCodeCutLength(text, std::strlen(text)));
     return std::string(text, n);
 }
 
 std::string CompositionChinesePart(const char* text, size_t length)
 {
     if (!text) return std::string();
-    size_t n = 0;
-    while (n + 1 < length) {
-        unsigned char c = static_cast<unsigned char>(text[n]);
-        if (c < 0x80 || c == 0xA8) break;
-        n += 2;
-    }
-    return std::string(text, n);
-}
-
-std::string GbkPrefix(const std::string& text, size_t maxBytes)
-{
-    size_t n = 0;
-    while (n < text.size()) {
-        size_t step = (static_cast<unsigned char>(text[n]) >= 0x80 && n + 1 < text.size()) ? 2 : 1;
-        if (n + step > maxBytes) break;
-        n += step;
-    }
-    return text.substr(0, n);
+    return std::string(text, GbkChineseHeadLength(text, length));
 }

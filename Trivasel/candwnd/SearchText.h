@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include "GbkText.h"  // GbkPrefix, for the typed query
 
 // Every byte outside the unreserved characters of an address (A-Z a-z 0-9 - . _ ~)
 // as %XX, GBK bytes included: the query cannot change what the address does,
@@ -14,14 +15,9 @@ std::string PercentEncode(const std::string& bytes);
 std::string SearchAddress(const std::string& query);
 
 // The query of a formatted candidate entry "%d.%s": the number and its point
-// dropped, the text cut before its first code letter ('a'..'z' at an even
-// offset of the text).
+// dropped, the text cut before its first code letter ('a'..'z' starting a
+// character at an even offset of the text), a lone lead byte at its end dropped.
 std::string CandidateQuery(const char* entry);
 
-// The leading Chinese part of a composition text: whole double-byte characters
-// from the start while the lead byte is 0x80 or above and not 0xA8.
+// The leading Chinese part of a composition text (GbkChineseHeadLength).
 std::string CompositionChinesePart(const char* text, size_t length);
-
-// The first bytes of a GBK text, at most maxBytes, never ending in half a
-// double-byte character.
-std::string GbkPrefix(const std::string& text, size_t maxBytes);

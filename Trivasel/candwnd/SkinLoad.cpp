@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "GbkText.h"
+#include "IniFile.h"
 
 namespace {
 const char kGlobal[] = "GloBal";
@@ -35,7 +36,6 @@ bool IsSkinFolderName(const CString& name)
         const size_t n = GbkCharLen(s, len, i);
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (n == 1) {
-            if (c >= 0x81 && c <= 0xFE) return false;  // a lead byte without its trail byte
             if (c == '\\' || c == '/' || c == ':') return false;
             if (c != '.' && c != ' ') onlyDots = false;
         } else {
@@ -43,29 +43,10 @@ bool IsSkinFolderName(const CString& name)
         }
         i += n;
     }
-    return len == 0 || !onlyDots;
+    return GbkWholeLength(s, len) == len && (len == 0 || !onlyDots);
 }
 
 bool PathExists(const CString& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The profile functions name their files within MAX_PATH; given a longer
-// path they may make up a name of their own (a stray file in the current
-// folder). Such a settings file counts as missing and is never written.
-bool ProfilePathUsable(const CString& file) { return file.size() < MAX_PATH; }
-
-CString ReadText(const char* section, const char* key, const char* def, const CString& file)
-{
-    if (!ProfilePathUsable(file)) return CString(def);
-    char buf[260] = {};
-    GetPrivateProfileStringA(section, key, def, buf, sizeof(buf), file.c_str());
-    return CString(buf);
-}
-
-int ReadInt(const char* section, const char* key, int def, const CString& file)
-{
-    if (!ProfilePathUsable(file)) return def;
-    return static_cast<int>(GetPrivateProfileIntA(section, key, def, file.c_str()));
-}
 
 int DefaultInt(int key) { return std::atoi(g_strSkinDefaults[key].c_str()); }
 }  // namespace
@@ -82,7 +63,7 @@ int CCandidateWindow::LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* /*
     const CString skinIni = m_strInstallDir + "skin.ini";
     if (!PathExists(skinIni) || nReload == 1) WriteGlobalDefaults(m_strInstallDir);
 
-    m_strSkinName = ReadText(kGlobal, g_strSkinKeys[SK_SKINNAME].c_str(), g_strSkinDefaults[SK_SKINNAME].c_str(),
+    m_strSkinName = IniReadText(kGlobal, g_strSkinKeys[SK_SKINNAME].c_str(), g_strSkinDefaults[SK_SKINNAME].c_str(),
                              skinIni);
     m_strSkinDir = m_strInstallDir + "skin\\" + m_strSkinName;
     if (!IsSkinFolderName(m_strSkinName) || !PathExists(m_strSkinDir)) {
@@ -100,7 +81,7 @@ int CCandidateWindow::LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* /*
     const CString colorFile = m_strSkinDir + "\\SkinProperty.ini";
     for (int i = 0; i < COLOR_KEY_COUNT; ++i)
         m_crColors[i] = static_cast<COLORREF>(
-            ReadInt(kGlobal, g_strColorKeys[i].c_str(), static_cast<int>(g_colorDefaults[i]), colorFile));
+            IniReadInt(kGlobal, g_strColorKeys[i].c_str(), static_cast<int>(g_colorDefaults[i]), colorFile));
 
     CreateSkinFonts(nullptr);
 
@@ -112,10 +93,10 @@ void CCandidateWindow::WriteGlobalDefaults(CString strInstallDir)
 {
     if (strInstallDir.empty()) return;
     const CString skinIni = strInstallDir + "skin.ini";
-    if (!ProfilePathUsable(skinIni)) return;
+    if (!IniPathUsable(skinIni)) return;
     for (int i = 0; i < SKIN_KEY_COUNT; ++i) {
         if (i == SK_EDITSHOW) continue;  // the user's choice of search boxes survives a reset
-        WritePrivateProfileStringA(kGlobal, g_strSkinKeys[i].c_str(), g_strSkinDefaults[i].c_str(), skinIni.c_str());
+        IniWriteText(kGlobal, g_strSkinKeys[i].c_str(), g_strSkinDefaults[i].c_str(), skinIni);
     }
 }
 
@@ -125,42 +106,42 @@ void CCandidateWindow::ReadSkinSettings(CString strSkinDir)
     const CString propIni = strSkinDir + "\\skinProperty.ini";
     const CString wordLibs = m_strInstallDir + "zemq.bin";
 
-    m_bHorizontal = ReadText(kGlobal, g_strSkinKeys[SK_HORIZON].c_str(), g_strSkinDefaults[SK_HORIZON].c_str(),
+    m_bHorizontal = IniReadText(kGlobal, g_strSkinKeys[SK_HORIZON].c_str(), g_strSkinDefaults[SK_HORIZON].c_str(),
                              skinIni) == "竖列显示" ? 0 : 1;
 
-    m_nFontSize = Clamp(ReadInt(kGlobal, g_strSkinKeys[SK_FONTSIZE].c_str(), DefaultInt(SK_FONTSIZE), skinIni),
+    m_nFontSize = Clamp(IniReadInt(kGlobal, g_strSkinKeys[SK_FONTSIZE].c_str(), DefaultInt(SK_FONTSIZE), skinIni),
                         -kMaxFontHeight, kMaxFontHeight);
-    m_strHzFont = ReadText(kGlobal, g_strSkinKeys[SK_HZFONT].c_str(), g_strSkinDefaults[SK_HZFONT].c_str(), skinIni);
+    m_strHzFont = IniReadText(kGlobal, g_strSkinKeys[SK_HZFONT].c_str(), g_strSkinDefaults[SK_HZFONT].c_str(), skinIni);
     // Cut at a character boundary: half a character is no face name.
     if (m_strHzFont.size() > kHzFontMax)
         m_strHzFont.resize(GbkCutLength(m_strHzFont.data(), m_strHzFont.size(), kHzFontMax));
-    m_strEnFont = ReadText(kGlobal, g_strSkinKeys[SK_ENFONT].c_str(), g_strSkinDefaults[SK_ENFONT].c_str(), skinIni);
+    m_strEnFont = IniReadText(kGlobal, g_strSkinKeys[SK_ENFONT].c_str(), g_strSkinDefaults[SK_ENFONT].c_str(), skinIni);
 
-    m_nTipSize = Clamp(ReadInt(kGlobal, "TipSize", 12, propIni), -kMaxFontHeight, kMaxFontHeight);
+    m_nTipSize = Clamp(IniReadInt(kGlobal, "TipSize", 12, propIni), -kMaxFontHeight, kMaxFontHeight);
     m_strWndPicturePath = strSkinDir + "\\zemq_wb.bmp";
 
-    m_nLeft = ReadInt("BACKGROUND", "nLeft", 0, propIni);
-    m_nTop = ReadInt("BACKGROUND", "nTop", 0, propIni);
-    m_nRight = ReadInt("BACKGROUND", "nRight", 0, propIni);
-    m_nBottom = ReadInt("BACKGROUND", "nBottom", 0, propIni);
-    m_nDrawMethod = ReadInt("BACKGROUND", "nDrawMethod", 0, propIni);
+    m_nLeft = IniReadInt("BACKGROUND", "nLeft", 0, propIni);
+    m_nTop = IniReadInt("BACKGROUND", "nTop", 0, propIni);
+    m_nRight = IniReadInt("BACKGROUND", "nRight", 0, propIni);
+    m_nBottom = IniReadInt("BACKGROUND", "nBottom", 0, propIni);
+    m_nDrawMethod = IniReadInt("BACKGROUND", "nDrawMethod", 0, propIni);
 
-    m_nPYHeight = Clamp(ReadInt("Distance", "nPYHeight", 3, propIni), 0, kMaxDistance);
-    m_nPYleftDistance = Clamp(ReadInt("Distance", "nPYleftDistance", 10, propIni), 0, kMaxDistance);
-    m_nHZleftDistance = Clamp(ReadInt("Distance", "nHZleftDistance", 10, propIni), 0, kMaxDistance);
-    m_nDivLine = Clamp(ReadInt("Distance", "nDivLine", 3, propIni), 0, kMaxDistance);
+    m_nPYHeight = Clamp(IniReadInt("Distance", "nPYHeight", 3, propIni), 0, kMaxDistance);
+    m_nPYleftDistance = Clamp(IniReadInt("Distance", "nPYleftDistance", 10, propIni), 0, kMaxDistance);
+    m_nHZleftDistance = Clamp(IniReadInt("Distance", "nHZleftDistance", 10, propIni), 0, kMaxDistance);
+    m_nDivLine = Clamp(IniReadInt("Distance", "nDivLine", 3, propIni), 0, kMaxDistance);
 
-    int count = ReadInt("ZEMQ", "WordLibCount", 0, wordLibs);
+    int count = IniReadInt("ZEMQ", "WordLibCount", 0, wordLibs);
     if (count < 0) count = 0;
     if (count > kMaxWordLibCount) count = kMaxWordLibCount;
     m_nWordLibCount = count;
     m_vecLibNames.clear();
     for (int i = 0; i < count; ++i) {
         const CString key = "LibName" + std::to_string(i);
-        m_vecLibNames.push_back(ReadText("ZEMQ", key.c_str(), "", wordLibs));
+        m_vecLibNames.push_back(IniReadText("ZEMQ", key.c_str(), "", wordLibs));
     }
 
-    m_bTag = ReadText(kGlobal, g_strSkinKeys[SK_TAG].c_str(), g_strSkinDefaults[SK_TAG].c_str(), skinIni) == "√" ? 1
+    m_bTag = IniReadText(kGlobal, g_strSkinKeys[SK_TAG].c_str(), g_strSkinDefaults[SK_TAG].c_str(), skinIni) == "√" ? 1
                                                                                                                  : 0;
-    m_bEditShow = ReadInt(kGlobal, g_strSkinKeys[SK_EDITSHOW].c_str(), DefaultInt(SK_EDITSHOW), skinIni);
+    m_bEditShow = IniReadInt(kGlobal, g_strSkinKeys[SK_EDITSHOW].c_str(), DefaultInt(SK_EDITSHOW), skinIni);
 }

@@ -99,12 +99,8 @@ void J_KbEngine::OnSelectKey(uint32_t ch, uint32_t vk)
     const uint32_t mode = OutputMode(g_callFuc.GetConversion());
     std::string out;
     if (mode == 1 || mode == 3) {
-        if (space) {
-            out = "\xA1\xA1";
-        } else {
-            out += static_cast<char>(0xA3);
-            out += static_cast<char>(ch + 0x80);
-        }
+        char wide[2];
+        out.assign(wide, GbkFullWidth(space ? ' ' : static_cast<unsigned char>(ch), wide));
     } else {
         out = space ? std::string(" ") : std::string(1, static_cast<char>(ch));
         if (ch >= '1' && ch <= '8') bAfterDigit = 1;

@@ -1,7 +1,6 @@
 // The 45 hotkey commands: whether each applies now, and what it does.
 #include <cstring>
 #include "GbkText.h"
-#include "engine/KeyText.h"
 #include "engine/KbEngine.h"
 
 namespace {
@@ -126,7 +125,7 @@ void J_KbEngine::CommitCharOfWord(uint32_t which)
         // Two bytes, unless that would split the character after an ASCII one.
         n = GbkCutLength(text.data(), text.size(), 2);
     } else {
-        const long last = keytext::LastLeadingDoubleByte(text.data(), text.size());
+        const long last = GbkLastLeadingDoubleByte(text.data(), text.size());
         if (last < 0) return;  // no double-byte character to take
         start = static_cast<size_t>(last);
         n = 2;
@@ -139,6 +138,6 @@ void J_KbEngine::CommitCharOfWord(uint32_t which)
 void J_KbEngine::CommitAuxText()
 {
     if (g_callFuc.GetInputLength() == 0) return;
-    const size_t n = keytext::CopyCut(szCompDisplay, sizeof(szCompDisplay), g_callFuc.GetAuxText());
+    const size_t n = GbkCopyToBuffer(szCompDisplay, sizeof(szCompDisplay), g_callFuc.GetAuxText());
     CommitResult(szCompDisplay, static_cast<uint32_t>(n));
 }

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include "GbkText.h"
+#include "IniFile.h"
 
 const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
     {"200000", "Ctrl + Shift + K"},
@@ -37,13 +37,6 @@ namespace {
 
 const char kSection[] = "HOTKEY";
 
-// The profile functions name their files within MAX_PATH; given a longer path
-// they may make up a name of their own. Such an INI file counts as missing:
-// the built-in hotkeys, and nothing written.
-bool ProfilePathUsable(const char* iniPath)
-{
-    return iniPath && *iniPath && BoundedStrLen(iniPath, MAX_PATH) < MAX_PATH;
-}
 constexpr size_t kMaxWord = 259;        // names, comments and values
 constexpr DWORD kMaxKeyFile = 1 << 20;  // key files are a few kilobytes
 constexpr size_t kMaxValueRead = 4096;
@@ -148,19 +141,15 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
 {
     vecIds.clear();
     vecKeyLists.clear();
-    // Without a file name the profile functions would use WIN.INI.
-    if (useDefaults || !ProfilePathUsable(iniPath)) {
+    // A file name the profile functions cannot use: the built-in hotkeys.
+    if (useDefaults || !IniPathUsable(iniPath)) {
         LoadDefaultHotKeys();
     } else {
         // Read more than a value may hold, so that a longer one is seen to be
         // longer: it keeps its whole alternatives within the first 259 bytes,
         // never a cut-off piece ("Shift" of "Shift + 1" would be a hotkey).
-        std::vector<char> value(kMaxValueRead);
         for (const HotKeyDefault& d : kHotKeyDefaults) {
-            DWORD n = GetPrivateProfileStringA(kSection, d.id, d.text, value.data(),
-                                               static_cast<DWORD>(value.size()), iniPath);
-            if (n >= value.size()) n = static_cast<DWORD>(value.size() - 1);
-            std::string text(value.data(), BoundedStrLen(value.data(), n));
+            std::string text = IniReadText(kSection, d.id, d.text, iniPath, kMaxValueRead - 1);
             if (text.size() > kMaxWord) {
                 const size_t tab = text.rfind('\t', kMaxWord);
                 text.resize(tab == std::string::npos ? 0 : tab);
@@ -176,10 +165,10 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
 
 void J_HotKeyTable::SaveHotKeys(const char* iniPath)
 {
-    if (!ProfilePathUsable(iniPath)) return;
+    if (!IniPathUsable(iniPath)) return;
     const size_t n = vecIds.size() < vecKeyLists.size() ? vecIds.size() : vecKeyLists.size();
     for (size_t i = 0; i < n; ++i)
-        WritePrivateProfileStringA(kSection, vecIds[i].c_str(), JoinStrings(vecKeyLists[i], "\t").c_str(), iniPath);
+        IniWriteText(kSection, vecIds[i].c_str(), JoinStrings(vecKeyLists[i], "\t").c_str(), iniPath);
 }
 
 std::string J_HotKeyTable::KeyNameText(uint32_t lParam)

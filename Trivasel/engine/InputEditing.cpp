@@ -292,15 +292,14 @@ void J_KbEngine::CommitInput()
     const bool fullWidth = (g_callFuc.GetConversion() & IME_CMODE_FULLSHAPE) != 0;
     std::string text;
     for (uint32_t i = 0; i < in.n;) {
-        const unsigned char b = static_cast<unsigned char>(in.text[i]);
         const size_t len = GbkCharLen(in.text, in.n, i);
         // A double-byte character goes out as it is: its trail byte may be an ASCII letter.
-        if (fullWidth && len == 1 && b < 0x80) {
-            text += static_cast<char>(0xA3);
-            text += static_cast<char>(b + 0x80);
-        } else {
+        char wide[2];
+        const size_t w = fullWidth && len == 1 ? GbkFullWidth(static_cast<unsigned char>(in.text[i]), wide) : 0;
+        if (w)
+            text.append(wide, w);
+        else
             text.append(in.text + i, len);
-        }
         i += static_cast<uint32_t>(len);
     }
     const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), text);

@@ -3,10 +3,10 @@
 // and the direct keys (punctuation and full-width characters).
 #include <cstring>
 #include <string>
-#include "engine/KeyText.h"
 #include "engine/KbEngine.h"
 #include "engine/KeyTables.h"
 #include "engine/SoftKbTables.h"
+#include "GbkText.h"
 #include "TrivaselApp.h"
 
 namespace {
@@ -25,20 +25,6 @@ bool PassesSpecialInputs(uint32_t vk)
         return false;
     default:
         return true;
-    }
-}
-
-// Lower-cases the ASCII letters of the core's input in place, stepping over
-// double-byte characters so that no trail byte changes.
-void LowerAsciiInPlace(char* text)
-{
-    for (size_t i = 0; text[i];) {
-        if (keytext::IsLead(text[i]) && text[i + 1]) {
-            i += 2;
-            continue;
-        }
-        if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
-        ++i;
     }
 }
 
@@ -132,7 +118,7 @@ uint32_t J_KbEngine::OnTempModeKey(uint32_t keyWord)
         OnDeleteKey();
     } else if (vk == VK_SPACE || vk == VK_RETURN) {
         // Space leaves the '>' out, Enter keeps it.
-        const size_t n = keytext::CopyCut(szResult, sizeof(szResult), vk == VK_SPACE ? input + 1 : input);
+        const size_t n = GbkCopyToBuffer(szResult, sizeof(szResult), vk == VK_SPACE ? input + 1 : input);
         CommitResult(szResult, static_cast<uint32_t>(n));
     } else if (vk >= 37 && vk <= 40) {
         OnArrowKey(vk);
@@ -158,14 +144,14 @@ uint32_t J_KbEngine::OnUrlKey(uint32_t keyWord)
     } else if (vk == VK_DELETE) {
         OnDeleteKey();
     } else if (vk == VK_SPACE) {
-        const size_t n = keytext::CopyCut(szResult, sizeof(szResult), input);
+        const size_t n = GbkCopyToBuffer(szResult, sizeof(szResult), input);
         CommitResult(szResult, static_cast<uint32_t>(n));
     } else if (vk == VK_RETURN) {
         // The core's input is the one text the engine may write into here.
-        LowerAsciiInPlace(const_cast<char*>(input));
+        GbkAsciiToLower(const_cast<char*>(input), std::strlen(input));
         std::string address = std::strstr(input, "://") ? std::string() : std::string("http://");
         address += input;
-        keytext::CopyCut(szResult, sizeof(szResult), address.c_str(), address.size());
+        GbkCopyToBuffer(szResult, sizeof(szResult), address.c_str(), address.size());
         CommitResult("", 0);
         theApp.m_wndCand.OpenUrl(address.c_str());
     } else if (vk >= 37 && vk <= 40) {
@@ -199,10 +185,10 @@ void J_KbEngine::OnPunctKey(uint32_t ch)
             if (ch != 0) szResult[n++] = static_cast<char>(ch);
         } else if (const char* text = PunctText(static_cast<unsigned char>(ch), m, &bDoubleQuoteOpen,
                                                 &bSingleQuoteOpen)) {
-            n = keytext::CopyCut(szResult, sizeof(szResult), text);
+            n = GbkCopyToBuffer(szResult, sizeof(szResult), text);
         }
     } else if (mode & 1) {
-        n = keytext::FullWidth(static_cast<unsigned char>(ch), szResult);
+        n = GbkFullWidth(static_cast<unsigned char>(ch), szResult);
     } else {
         szResult[n++] = static_cast<char>(ch);
     }

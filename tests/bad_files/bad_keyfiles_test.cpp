@@ -5,7 +5,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-#include "GbkText.h"
 #include "engine/HotKeyTable.h"
 #include "fixtures/skins/SkinFixtures.h"
 #include "refcore/RefKeys.h"
@@ -183,20 +182,3 @@ TEST_F(BadHotKeySection, TabsUnknownKeysAndGarbageNeverMatch)
     EXPECT_EQ(std::vector<std::string>{"-"}, t.vecKeyLists[HK_PAGE_PREV]) << "the other commands are untouched";
 }
 
-// Folders of INI paths: 0x80 and 0xFF are characters of one byte, so a
-// backslash after them is a separator; after a lead byte it is a trail byte.
-TEST(BadKeyFiles, FolderOfPathsWithHighSingleBytes)
-{
-    struct Case {
-        const char* path;
-        const char* folder;
-    } cases[] = {
-        {"C:\\a\\\x80\\list.ini", "C:\\a\\\x80\\"},
-        {"C:\\a\\\xFF\\list.ini", "C:\\a\\\xFF\\"},
-        {"C:\\a\\\x9C\\list.ini", "C:\\a\\"},           // "淺": 0x9C 0x5C
-        {"C:\\a\\\x80\x9C\\list.ini", "C:\\a\\"},
-        {"C:\\a\\\x81", "C:\\a\\"},                      // a lead byte at the end
-        {"list.ini", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, GbkPathFolder(c.path)) << c.path;
-}

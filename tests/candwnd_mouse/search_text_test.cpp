@@ -48,31 +48,3 @@ TEST(CandidateQuery, DropsTheNumberAndTheCode)
     EXPECT_EQ("", CandidateQuery(nullptr));
 }
 
-TEST(CompositionChinesePart, LeadingDoubleByteCharacters)
-{
-    struct { std::string text; std::string part; } cases[] = {
-        {"你好zhong", "你好"},
-        {"zhong", ""},
-        {"\xA8\xA6you", ""},          // a pinyin letter with a tone mark
-        {"你\xA8\xA6", "你"},
-        {"你好", "你好"},
-        {"你\xC4", "你"},             // a lone lead byte is not a character
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.part, CompositionChinesePart(c.text.data(), c.text.size())) << c.text;
-    EXPECT_EQ("", CompositionChinesePart(nullptr, 4));
-}
-
-TEST(GbkPrefix, CutsAtACharacterBoundary)
-{
-    std::string ascii(70, 'x');
-    EXPECT_EQ(std::string(64, 'x'), GbkPrefix(ascii, 64));
-    // 63 ASCII bytes then a double-byte character: the character does not fit.
-    std::string split = std::string(63, 'x') + "你好";
-    EXPECT_EQ(std::string(63, 'x'), GbkPrefix(split, 64));
-    std::string even = std::string(62, 'x') + "你好";
-    EXPECT_EQ(std::string(62, 'x') + "你", GbkPrefix(even, 64));
-    EXPECT_EQ("ab", GbkPrefix("ab", 64));
-    EXPECT_EQ("", GbkPrefix("", 64));
-}

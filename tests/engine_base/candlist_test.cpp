@@ -5,6 +5,7 @@
 #include "engine/CallFuc.h"
 #include "engine/CandList.h"
 #include "refcore/CoreLayout.h"
+#include "GbkText.h"
 #include "refcore/RefCore.h"
 
 namespace {
@@ -64,7 +65,7 @@ int DoublingMap(const char* src, int srcLen, char* dst, int dstLen)
 {
     std::string s;
     for (int i = 0; i < srcLen;) {
-        int n = (static_cast<unsigned char>(src[i]) >= 0x80 && i + 1 < srcLen) ? 2 : 1;
+        const int n = static_cast<int>(GbkCharLen(src, static_cast<size_t>(srcLen), static_cast<size_t>(i)));
         s.append(src + i, n).append(src + i, n);
         i += n;
     }

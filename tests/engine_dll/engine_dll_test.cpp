@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
+#include "GbkText.h"
 #include "refcore/RefCore.h"
 
 namespace {
@@ -525,10 +526,7 @@ TEST_F(EngineDll, InitCallFucReloadsHotKeysButNotTheKeyFiles)
 
 bool EndsOnCharacter(const std::string& s)
 {
-    size_t i = 0;
-    while (i < s.size())
-        i += static_cast<uint8_t>(s[i]) >= 0x81 ? 2 : 1;
-    return i == s.size();
+    return GbkWholeLength(s.data(), s.size()) == s.size();
 }
 
 // Texts longer than the engine's 512-byte work buffers reach the core cut to

@@ -1,8 +1,7 @@
-// The engine's fixed tables and GBK helpers, over plain data.
+// The engine's fixed tables, over plain data.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
-#include "engine/KeyText.h"
 #include "engine/KeyTables.h"
 #include "engine/SoftKbTables.h"
 
@@ -125,37 +124,6 @@ TEST(KeyTables, IdleAndBusyKeys)
         EXPECT_EQ(KeyTableAnswer(kIdleKeys, k), 0u) << k;
         EXPECT_EQ(KeyTableAnswer(kBusyKeys, k), 0u) << k;
     }
-}
-
-TEST(KeyText, CopyCutStopsAtACharacterBoundary)
-{
-    char buf[6];
-    EXPECT_EQ(keytext::CopyCut(buf, sizeof(buf), "ab中文"), 4u);  // 6 bytes; the second character does not fit
-    EXPECT_STREQ(buf, "ab中");
-    EXPECT_EQ(keytext::CopyCut(buf, sizeof(buf), "a中文"), 5u);
-    EXPECT_STREQ(buf, "a中文");
-    EXPECT_EQ(keytext::CopyCut(buf, sizeof(buf), "abcdefgh"), 5u);
-    EXPECT_STREQ(buf, "abcde");
-    EXPECT_EQ(keytext::CopyCut(buf, sizeof(buf), nullptr), 0u);
-    EXPECT_STREQ(buf, "");
-    EXPECT_EQ(keytext::CopyCut(buf, 1, "abc"), 0u);
-    EXPECT_STREQ(buf, "");
-}
-
-TEST(KeyText, LastLeadingDoubleByteStepsThroughWholeCharacters)
-{
-    const std::pair<std::string, long> cases[] = {
-        {"中国人zgr", 4}, {"中国", 2}, {"中", 0}, {"abc", -1}, {"a中", -1}, {"", -1},
-        {"\xB0\x41\xB0", 0},   // trail byte below 0x80, then a lone lead byte
-        {"\xB0\xA1\xB0\xA1\xB0", 2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(keytext::LastLeadingDoubleByte(c.first.data(), c.first.size()), c.second) << c.first;
-    char out[2];
-    EXPECT_EQ(keytext::FullWidth('a', out), 2u);
-    EXPECT_EQ(std::string(out, 2), "\xA3\xE1");
-    EXPECT_EQ(keytext::FullWidth(' ', out), 2u);
-    EXPECT_EQ(std::string(out, 2), "\xA1\xA1");
-    EXPECT_EQ(keytext::FullWidth(0x7F, out), 0u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstring>
 #include "engine/CandRows.h"
 #include "engine/CompDisplay.h"
-#include "GbkText.h"
 #include "engine/InputEditing.h"
 
 using namespace candrows;
@@ -329,22 +328,3 @@ TEST(InputWalk, CaretBackOneSyllableNeverEntersTheConvertedPart)
     }
 }
 
-TEST(CodeCut, FallsOnCharacterBoundaries)
-{
-    struct Case {
-        std::string text;
-        size_t want;
-    } cases[] = {
-        {"中国zgr", 4},
-        {"中z国", 2},
-        {"zg", 0},
-        {"1中文", 5},           // letters only at odd offsets: unchanged
-        {"a", 0},
-        {"", 0},
-        // A GBK character whose trail byte is 0x61 ('a') after a one-byte
-        // character: the trail byte at an even offset is no code letter.
-        {std::string("1\x81" "a" "zz"), 4},
-        {std::string("\x81" "a" "zz"), 2},
-    };
-    for (const Case& c : cases) EXPECT_EQ(GbkCodeCutLength(c.text), c.want) << Hex(c.text);
-}

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "GbkText.h"
 #include "refcore/RefCore.h"
 
 namespace soak {
@@ -23,27 +24,13 @@ inline size_t BoundedLength(const char* s)
     return n;
 }
 
-// The engine's own rule: a byte of 0x80 or more starts a double-byte character.
-inline bool EndsInLoneLead(const char* s, size_t n)
-{
-    size_t i = 0;
-    while (i < n) {
-        if (static_cast<unsigned char>(s[i]) >= 0x80) {
-            if (i + 1 == n) return true;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return false;
-}
+// By the engine's own rule (lead bytes 0x81 to 0xFE).
+inline bool EndsInLoneLead(const char* s, size_t n) { return GbkWholeLength(s, n) != n; }
 
 // pos starts a character of s (or is its end), by the engine's rule.
 inline bool IsBoundary(const std::string& s, size_t pos)
 {
-    size_t i = 0;
-    while (i < pos && i < s.size()) i += static_cast<unsigned char>(s[i]) >= 0x80 && i + 1 < s.size() ? 2 : 1;
-    return i == pos;
+    return pos <= s.size() && GbkCutLength(s.data(), s.size(), pos) == pos;
 }
 
 // Whole GBK characters only: a lead 0x81-0xFE and a trail 0x40-0xFE other than 0x7F.

@@ -667,13 +667,7 @@ private:
 
     static uint32_t CharBoundary(const std::string& s, uint32_t pos)
     {
-        uint32_t i = 0;
-        while (i < pos && i < s.size()) {
-            const uint32_t n = static_cast<unsigned char>(s[i]) >= 0x80 && i + 1 < s.size() ? 2 : 1;
-            if (i + n > pos) break;
-            i += n;
-        }
-        return i;
+        return static_cast<uint32_t>(GbkCutLength(s.data(), s.size(), pos));
     }
 
     // The choice of candidate k of the page the core holds, when nothing else
