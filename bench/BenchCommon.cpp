@@ -59,4 +59,39 @@ RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath)
     return setup;
 }
 
+Libraries LoadLibraries(bool /*fixture*/)
+{
+    Libraries libs;
+    libs.description = "made-up full lists";
+    for (int k = 0; k < 9; ++k) libs.texts.push_back(LibraryTexts(k, false));
+    return libs;
+}
+
+void ServeLibraries(RefCore& core, const Libraries& libs)
+{
+    core.fillOnQuery = false;
+    for (size_t k = 0; k < core.NormalCount() && k < libs.texts.size(); ++k) core.SetListCandidates(k, libs.texts[k]);
+}
+
+std::vector<std::vector<std::string>> ShownRows(const RefCore& core, int nRows)
+{
+    // Page turning turns every list: the current list's page tells the page of all.
+    size_t page = 0;
+    const int cur = core.NormalIndex(core.curList);
+    if (cur >= 0 && !core.page.empty() && core.pageSize) {
+        const std::vector<std::string> texts = core.ListCandidates(size_t(cur));
+        auto at = std::find(texts.begin(), texts.end(), core.page.front());
+        if (at != texts.end()) page = size_t(at - texts.begin()) / core.pageSize;
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 0; k < nRows && size_t(k) < core.NormalCount(); ++k) {
+        const std::vector<std::string> texts = core.ListCandidates(size_t(k));
+        std::vector<std::string> row;
+        for (size_t i = page * core.pageSize; i < texts.size() && i < (page + 1) * core.pageSize; ++i)
+            row.push_back(std::to_string(i - page * core.pageSize + 1) + "." + texts[i]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace bench

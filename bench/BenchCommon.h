@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 #include "refcore/RefCore.h"
 
@@ -27,5 +28,18 @@ std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters);
 // Nine word libraries (the pinyin one at pyList, or none) on nine rows of
 // nine candidates a page.
 RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath);
+
+// What the non-pinyin libraries of a benchmark answer: full lists of texts
+// made up for it (the fixture) or prefix lookups in the real dictionaries.
+struct Libraries {
+    std::string description;
+    bool real = false;
+    std::vector<std::vector<std::string>> texts;   // fixture: the list of each library
+};
+Libraries LoadLibraries(bool fixture);
+void ServeLibraries(RefCore& core, const Libraries& libs);
+// The candidate texts the window shows now ("%d.%s" on the current page of
+// each of the first nRows non-pinyin libraries), read from the core's lists.
+std::vector<std::vector<std::string>> ShownRows(const RefCore& core, int nRows);
 
 }  // namespace bench
