@@ -2,6 +2,7 @@
 // of timings, the texts of a full word library and the core set-up of nine of
 // them.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include <string>
 #include <functional>
@@ -28,6 +29,10 @@ std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters);
 // Nine word libraries (the pinyin one at pyList, or none) on nine rows of
 // nine candidates a page.
 RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath);
+
+// Points a module's import of dll!func at replacement (the original in
+// *original); false when the module does not import it by name.
+bool PatchImport(HMODULE module, const char* dll, const char* func, void* replacement, void** original);
 
 // What the non-pinyin libraries of a benchmark answer: full lists of texts
 // made up for it (the fixture) or prefix lookups in the real dictionaries.
