@@ -1,5 +1,6 @@
 #include "BenchCommon.h"
 #include <windows.h>
+#include <psapi.h>
 #include <algorithm>
 #include <cstring>
 
@@ -58,6 +59,28 @@ RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath)
     setup.maxRows = 9;
     setup.iniPath = iniPath;
     return setup;
+}
+
+ProcessFigures MeasureProcess()
+{
+    ProcessFigures f;
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc))) f.workingSet = pmc.WorkingSetSize;
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap)) continue;
+        PROCESS_HEAP_ENTRY e{};
+        while (HeapWalk(heap, &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) f.heapBusy += e.cbData;
+        HeapUnlock(heap);
+    }
+    // GDI handles are indexes into one table of 65536 entries; the type query
+    // accepts an index alone.
+    for (uintptr_t i = 1; i < 0x10000; ++i)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i))) ++f.gdiObjects;
+    return f;
 }
 
 bool PatchImport(HMODULE module, const char* dll, const char* func, void* replacement, void** original)

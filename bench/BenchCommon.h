@@ -30,6 +30,14 @@ std::vector<std::string> LibraryTexts(int lib, bool withCodeLetters);
 // nine candidates a page.
 RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath);
 
+// The process's working set, the busy bytes of all its heaps and its live
+// GDI objects (every handle for which GetObjectType answers).
+struct ProcessFigures {
+    uint64_t workingSet = 0, heapBusy = 0;
+    unsigned gdiObjects = 0;
+};
+ProcessFigures MeasureProcess();
+
 // Points a module's import of dll!func at replacement (the original in
 // *original); false when the module does not import it by name.
 bool PatchImport(HMODULE module, const char* dll, const char* func, void* replacement, void** original);

@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         round();
         core.ClearResults();   // the core's result lists would otherwise grow for ever
+        kb.events.clear();     // and so would the keyboard's record of its events
     }
     const uint64_t calls = core.callbackCalls - callsBefore;
 

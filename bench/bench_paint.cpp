@@ -16,6 +16,10 @@
 // key-to-painted time as a multiple of F + P.
 //
 //   bench_paint.exe [rounds] [--fixture]   (default 20 rounds; real dictionaries unless --fixture)
+//   bench_paint.exe --long [events] [every] [--fixture]
+//       the long session: the 9 x 9 case typed for 1,000,000 key events (or
+//       events), printing the working set, the heap's busy bytes and the live
+//       GDI objects at the start and every 100,000 events (or every).
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -214,12 +218,19 @@ struct Case {
 int main(int argc, char** argv)
 {
     int rounds = 20;
-    bool fixture = false;
+    bool fixture = false, longSession = false;
+    long long longEvents = 1000000, longEvery = 100000;
+    int numbers = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fixture") == 0)
+        if (std::strcmp(argv[i], "--fixture") == 0) {
             fixture = true;
-        else
+        } else if (std::strcmp(argv[i], "--long") == 0) {
+            longSession = true;
+        } else if (longSession) {
+            (numbers++ == 0 ? longEvents : longEvery) = std::max(1LL, atoll(argv[i]));
+        } else {
             rounds = std::max(1, atoi(argv[i]));
+        }
     }
 
     RefPlugin plugin;
@@ -312,9 +323,11 @@ int main(int argc, char** argv)
         HGDIOBJ floorOld = nullptr;
         CaseRun run;
         bool recording = false;
+        long long events = 0;
 
         RefKeyboard kb(plugin);
         kb.onEvent = [&](const RefKeyEvent& ev) {
+            ++events;
             if (!ev.taken) return;
             g_paint = 0;
             const bool empty = core.Input().empty();
@@ -394,12 +407,38 @@ int main(int argc, char** argv)
                 run.bareMessages.push_back(g_messages);
             }
         };
-        cs.round(kb);   // warm-up
-        core.ClearResults();
+        for (int i = 0; i < (longSession ? 3 : 1); ++i) {   // warm-up
+            cs.round(kb);
+            core.ClearResults();
+            kb.events.clear();
+        }
+        if (longSession) {
+            // Nothing is recorded per key: the figures are the process's own.
+            events = 0;
+            long long next = 0;
+            std::printf("long session, %s: %lld key events\n", cs.name, longEvents);
+            std::printf("  %12s %16s %16s %12s\n", "events", "working set", "heap busy bytes", "GDI objects");
+            for (;;) {
+                if (events >= next) {
+                    const bench::ProcessFigures pf = bench::MeasureProcess();
+                    std::printf("  %12lld %16llu %16llu %12u\n", events, (unsigned long long)pf.workingSet,
+                                (unsigned long long)pf.heapBusy, pf.gdiObjects);
+                    std::fflush(stdout);
+                    next += longEvery;
+                }
+                if (events >= longEvents) break;
+                cs.round(kb);
+                core.ClearResults();   // the core's result lists would otherwise grow for ever
+                kb.events.clear();     // and so would the keyboard's record of its events
+            }
+            window.reset();
+            break;
+        }
         recording = true;
         for (int r = 0; r < rounds; ++r) {
             cs.round(kb);
             core.ClearResults();   // the core's result lists would otherwise grow for ever
+            kb.events.clear();
         }
 
         const Stats s = Summarise(run.painted), p = Summarise(run.paint), f = Summarise(run.floorF),
@@ -444,6 +483,7 @@ int main(int argc, char** argv)
     DestroyWindow(hidePopup);
     DestroyWindow(focus);
     skinfix::RemoveTree(dir);
-    std::printf("\npaint: %.2f x floor (median), %.2f x floor (p99)\n", lastMedian, lastP99);
+    if (!longSession)
+        std::printf("\npaint: %.2f x floor (median), %.2f x floor (p99)\n", lastMedian, lastP99);
     return 0;
 }
