@@ -111,10 +111,17 @@ bool PatchImport(HMODULE module, const char* dll, const char* func, void* replac
     return false;
 }
 
-Libraries LoadLibraries(bool /*fixture*/)
+Libraries LoadLibraries(bool fixture)
 {
     Libraries libs;
-    libs.description = "made-up full lists";
+    std::string line;
+    const RefWordLib& lib = RefWordLib::Choose(fixture, std::string(), line);
+    libs.description = GbkToUtf8(line);
+    if (lib.Real()) {
+        libs.real = &lib;
+        return libs;
+    }
+    libs.description += " (and full lists made up for the benchmark)";
     for (int k = 0; k < 9; ++k) libs.texts.push_back(LibraryTexts(k, false));
     return libs;
 }
@@ -122,7 +129,21 @@ Libraries LoadLibraries(bool /*fixture*/)
 void ServeLibraries(RefCore& core, const Libraries& libs)
 {
     core.fillOnQuery = false;
-    for (size_t k = 0; k < core.NormalCount() && k < libs.texts.size(); ++k) core.SetListCandidates(k, libs.texts[k]);
+    if (!libs.real) {
+        for (size_t k = 0; k < core.NormalCount() && k < libs.texts.size(); ++k)
+            core.SetListCandidates(k, libs.texts[k]);
+        return;
+    }
+    const RefWordLib* lib = libs.real;
+    core.onQuery = [&core, lib](const char* text, uint32_t listIndex, uint32_t) {
+        const int k = core.NormalIndex(listIndex);
+        if (k < 0) return;
+        std::vector<std::string> words;
+        const RefPyAnswer a = lib->QueryPinyin(text ? text : "", false);
+        for (auto g = a.text.rbegin(); g != a.text.rend(); ++g) words.insert(words.end(), g->begin(), g->end());
+        if (!words.empty()) std::rotate(words.begin(), words.begin() + (size_t(3 * k) % words.size()), words.end());
+        core.SetListCandidates(size_t(k), words);
+    };
 }
 
 std::vector<std::vector<std::string>> ShownRows(const RefCore& core, int nRows)

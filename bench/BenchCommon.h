@@ -42,14 +42,18 @@ ProcessFigures MeasureProcess();
 // *original); false when the module does not import it by name.
 bool PatchImport(HMODULE module, const char* dll, const char* func, void* replacement, void** original);
 
-// What the non-pinyin libraries of a benchmark answer: full lists of texts
-// made up for it (the fixture) or prefix lookups in the real dictionaries.
+// The word libraries of a benchmark: the real dictionaries (unless asked for
+// the fixture, or when they cannot be read) and, for the fixture, full
+// lists of texts made up for each library.
 struct Libraries {
-    std::string description;
-    bool real = false;
+    std::string description;                       // one line: which, and why
+    const RefWordLib* real = nullptr;
     std::vector<std::vector<std::string>> texts;   // fixture: the list of each library
 };
 Libraries LoadLibraries(bool fixture);
+// Makes every non-pinyin library of the core answer: the fixture's with its
+// made-up list whatever the query, the real ones with the words of the
+// pinyin dictionary for the query (library k starting 3k words further on).
 void ServeLibraries(RefCore& core, const Libraries& libs);
 // The candidate texts the window shows now ("%d.%s" on the current page of
 // each of the first nRows non-pinyin libraries), read from the core's lists.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
@@ -54,7 +55,14 @@ void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
+    int rounds = 40;
+    bool fixture = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fixture") == 0)
+            fixture = true;
+        else
+            rounds = std::max(1, atoi(argv[i]));
+    }
 
     RefInstallDir install("bench", false);
     install.WriteSplitKeyFiles();
@@ -64,14 +72,19 @@ int main(int argc, char** argv)
         std::printf("Trivasel.dll not found\n");
         return 1;
     }
-    RefCore core(bench::NineLibraries(0, install.IniPath()));
+    const bench::Libraries words = bench::LoadLibraries(fixture);
+    std::printf("%s\n", words.description.c_str());
+    RefCoreSetup setup = bench::NineLibraries(0, install.IniPath());
+    // The real dictionaries answer as they are: pinyin, codes, phrases, codes, ...
+    setup.wordLib = words.real;
+    RefCore core(setup);
     core.logGetInfo = false;
 
-    // Every non-pinyin library answers every query with a full list; the
-    // pinyin library answers from the fixture, topped up to whole pages.
+    // With the fixture every non-pinyin library answers every query with a
+    // full list, and the pinyin library's answer is topped up to whole pages.
     std::vector<std::vector<std::string>> libs;
     for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k), true));
-    core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
+    if (!words.real) core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
         const int k = core.NormalIndex(listIndex);
         if (k >= 0) {
             core.SetListCandidates(static_cast<size_t>(k), libs[static_cast<size_t>(k)]);
