@@ -244,8 +244,6 @@ void CCandidateWindow::DrawCandidates(HDC hdc, POINT ptMouse)
     ::SetBkMode(hdc, TRANSPARENT);
     ScopedSelectObject entry(hdc, m_fontHz);
     const CoreU32Seq* order = m_pProperty ? m_pProperty->pRowOrder : nullptr;
-    const bool bar = m_nDrawMethod == 1;
-    const size_t limit = m_nWordLibCount > 0 ? std::min(m_vecRows.size(), size_t(m_nWordLibCount)) : 0;
     const int maxBottom = m_layout.GetMaxBottom().bottom;
 
     // The divider picture is copied only in the vertical layout.
@@ -258,11 +256,10 @@ void CCandidateWindow::DrawCandidates(HDC hdc, POINT ptMouse)
     if (divDC)
         ::SetStretchBltMode(hdc, COLORONCOLOR);
 
-    UINT d = 0;
-    for (size_t r = 0; r < limit; ++r) {
+    const VisibleRows visible{m_vecRows.data(), m_vecRows.size(), m_nWordLibCount, m_nDrawMethod == 1, m_nCurRow,
+                              m_nShowRows};
+    ForEachVisibleRow(visible, [&](size_t r, UINT d) {
         const std::vector<std::string>* row = m_vecRows[r];
-        if (!row || row->empty() || (bar && int(r) != m_nCurRow))
-            continue;
 
         // A label only for a row whose row-order entry names a known word library.
         if (m_bTag && order && r < order->size() && (*order)[r] < m_vecLibNames.size()) {
@@ -291,8 +288,6 @@ void CCandidateWindow::DrawCandidates(HDC hdc, POINT ptMouse)
             ::DrawTextA(hdc, (*row)[c].c_str(), int((*row)[c].size()), &cell, 0);
         }
 
-        ++d;
-        if (int(d) == m_nShowRows)
-            break;
-    }
+        return true;
+    });
 }
