@@ -1,4 +1,5 @@
 #include "BenchCommon.h"
+#include "refcore/GbkUtf8.h"
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include <string>
 
 // 0x80 (the euro sign of code page 936) and 0xFF are characters of one byte.
-inline bool GbkIsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+constexpr bool GbkIsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 // Byte length of the GBK character starting at s[i] within len bytes: 2 for a
 // lead byte with a byte after it, else 1.

@@ -1,12 +1,62 @@
 #include "afxwnd.h"
 #include "afxmodule.h"
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // The permanent wrapper of a window is kept in a window property, not in a
 // global container, so nothing here needs a destructor at library unload.
-const char kWrapperProp[] = "TrvFwCWnd";
+// The property's name carries the module, so that two modules of this
+// framework in one process never take each other's objects.
+const char* WrapperProp()
+{
+    static char name[40];
+    if (!name[0])
+        std::snprintf(name, sizeof name, "TrvFwCWnd%p",
+                      static_cast<void*>(AfxGetStaticModuleState()->m_hCurrentInstanceHandle));
+    return name;
+}
 CWnd* g_pTempHead = nullptr;  // temporary wrappers, a singly linked list
+size_t g_nTemp = 0;
+
+// Names of the own classes registered now (fixed slots: nothing to destroy at unload).
+constexpr int kMaxOwnClasses = 16;
+char g_ownClasses[kMaxOwnClasses][64];
 }  // namespace
+
+BOOL AfxRegisterOwnClass(const char* lpszClassName, UINT style, HICON hIcon, HCURSOR hCursor, HBRUSH hbrBackground)
+{
+    if (!lpszClassName || std::strlen(lpszClassName) >= sizeof g_ownClasses[0]) return FALSE;
+    HINSTANCE inst = AfxGetInstanceHandle();
+    int free = -1;
+    for (int i = 0; i < kMaxOwnClasses; ++i) {
+        if (!g_ownClasses[i][0]) { if (free < 0) free = i; continue; }
+        if (std::strcmp(g_ownClasses[i], lpszClassName) == 0) return TRUE;
+    }
+    if (free < 0) return FALSE;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = &CWnd::AfxWndProc;
+    wc.hInstance = inst;
+    wc.hIcon = hIcon;
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.lpszClassName = lpszClassName;
+    if (!::RegisterClassExA(&wc)) return FALSE;
+    std::strcpy(g_ownClasses[free], lpszClassName);
+    return TRUE;
+}
+
+void AfxUnregisterOwnClasses()
+{
+    HINSTANCE inst = AfxGetInstanceHandle();
+    for (auto& name : g_ownClasses) {
+        if (!name[0]) continue;
+        ::UnregisterClassA(name, inst);
+        name[0] = '\0';
+    }
+}
 
 CWnd::~CWnd()
 {
@@ -17,7 +67,7 @@ CWnd::~CWnd()
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd) return nullptr;
-    return static_cast<CWnd*>(::GetPropA(hWnd, kWrapperProp));
+    return static_cast<CWnd*>(::GetPropA(hWnd, WrapperProp()));
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -31,6 +81,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     p->m_bTemporary = true;
     p->m_pNextTemp = g_pTempHead;
     g_pTempHead = p;
+    ++g_nTemp;
     return p;
 }
 
@@ -41,20 +92,59 @@ void CWnd::DeleteTempMap()
         p->m_hWnd = nullptr;
         delete p;
     }
+    g_nTemp = 0;
+}
+
+size_t CWnd::TempMapSize() { return g_nTemp; }
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                    int x, int y, int cx, int cy, HWND hWndParent, HMENU nIDorHMenu)
+{
+    if (m_hWnd) return FALSE;
+    HINSTANCE inst = AfxGetInstanceHandle();
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    const bool own = ::GetClassInfoExA(inst, lpszClassName, &wc) && wc.lpfnWndProc == &CWnd::AfxWndProc;
+    HWND h = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, hWndParent,
+                               nIDorHMenu, inst, own ? this : nullptr);
+    if (!h) {
+        if (own && m_hWnd) Detach();
+        return FALSE;
+    }
+    if (own) return m_hWnd == h;
+    if (!SubclassWindow(h)) {
+        ::DestroyWindow(h);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool CWnd::ReflectToChild(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    HWND child = nullptr;
+    if (message == WM_NOTIFY && lParam)
+        child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+    else if (message == WM_COMMAND && lParam)
+        child = reinterpret_cast<HWND>(lParam);
+    else if (message == WM_DRAWITEM && lParam && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType != ODT_MENU)
+        child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    if (!child || child == hWnd) return false;
+    CWnd* w = FromHandlePermanent(child);
+    return w && w->OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CWnd::Attach(HWND hWnd)
 {
     if (!hWnd || m_hWnd) return FALSE;
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kWrapperProp, this);
+    ::SetPropA(hWnd, WrapperProp(), this);
     return TRUE;
 }
 
 HWND CWnd::Detach()
 {
     HWND h = m_hWnd;
-    if (h && ::GetPropA(h, kWrapperProp) == this) ::RemovePropA(h, kWrapperProp);
+    if (h && ::GetPropA(h, WrapperProp()) == this) ::RemovePropA(h, WrapperProp());
     m_hWnd = nullptr;
     return h;
 }
@@ -83,7 +173,8 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd) return FALSE;
     HWND h = m_hWnd;
-    if (!m_pfnSuper) Detach();  // a subclassed window detaches itself at WM_NCDESTROY
+    // subclassed and own-class windows detach themselves at WM_NCDESTROY
+    if (!m_pfnSuper && !m_bOwnClass) Detach();
     return ::DestroyWindow(h);
 }
 
@@ -122,15 +213,35 @@ void CWnd::OnSetFocus(CWnd*) { Default(); }
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* w = FromHandlePermanent(hWnd);
-    if (!w || !w->m_pfnSuper) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (!w && message == WM_NCCREATE) {
+        // a window of an own class: its object comes as the creation parameter
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        w = cs ? static_cast<CWnd*>(cs->lpCreateParams) : nullptr;
+        if (w && !w->m_hWnd && !w->m_pfnSuper) {
+            w->Attach(hWnd);
+            w->m_bOwnClass = true;
+        } else {
+            w = nullptr;
+        }
+    }
+    if (!w || (!w->m_pfnSuper && !w->m_bOwnClass)) return ::DefWindowProcA(hWnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        WNDPROC super = w->m_pfnSuper;
-        LRESULT r = ::CallWindowProcA(super, hWnd, message, wParam, lParam);
-        w->UnsubclassWindow();
+        LRESULT r = 0;
+        if (w->m_pfnSuper) {
+            WNDPROC super = w->m_pfnSuper;
+            r = ::CallWindowProcA(super, hWnd, message, wParam, lParam);
+            w->UnsubclassWindow();
+        } else {
+            r = ::DefWindowProcA(hWnd, message, wParam, lParam);
+            w->Detach();
+            w->m_bOwnClass = false;
+        }
         w->PostNcDestroy();
         return r;
     }
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    LRESULT reflected = 0;
+    if (ReflectToChild(hWnd, message, wParam, lParam, &reflected)) return reflected;
     // Save and restore the current message: handlers may send messages to their own window.
     UINT m = w->m_curMessage; WPARAM wp = w->m_curWParam; LPARAM lp = w->m_curLParam;
     w->m_curMessage = message; w->m_curWParam = wParam; w->m_curLParam = lParam;

@@ -2,9 +2,16 @@
 // object never destroys the window. An object attached to a handle is that
 // handle's permanent wrapper (found again by FromHandle); for any other handle
 // FromHandle hands out a temporary wrapper that lives until the outermost
-// module-state guard of the thread ends (or DeleteTempMap is called).
+// module-state guard of the thread ends or a message loop of the framework
+// frees them at idle (DeleteTempMap).
+//
+// Two kinds of windows reach WindowProc: system-class windows hooked by
+// SubclassWindow, and windows of the module's own classes (registered with
+// AfxRegisterOwnClass, procedure AfxWndProc), whose object is passed as the
+// creation parameter and attached at WM_NCCREATE.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 
 class CWnd {
 public:
@@ -18,6 +25,19 @@ public:
     static CWnd* FromHandle(HWND hWnd);       // null for a null handle
     static CWnd* FromHandlePermanent(HWND hWnd);
     static void DeleteTempMap();
+    static size_t TempMapSize();
+
+    // Creates a window of one of the module's own classes (this object is
+    // attached at WM_NCCREATE) or of a system class (subclassed once created).
+    BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                  int x, int y, int cx, int cy, HWND hWndParent, HMENU nIDorHMenu);
+
+    // Offered every message the framework's loop is about to dispatch whose
+    // window is this one or a child of it; TRUE: the message is consumed.
+    virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
+    // A WM_NOTIFY, WM_COMMAND or WM_DRAWITEM of this child, reflected from its
+    // parent before the parent sees it; TRUE with *pResult: the parent's answer.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) { return FALSE; }
 
     BOOL Attach(HWND hWnd);                    // FALSE when already attached or the handle is null
     HWND Detach();
@@ -54,10 +74,16 @@ protected:
     LRESULT Default();                        // the current message, to the original procedure
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+public:
+    // The window procedure of the module's own classes.
     static LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+private:
+
+    static bool ReflectToChild(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
     WNDPROC m_pfnSuper = nullptr;
+    bool m_bOwnClass = false;
     bool m_bTemporary = false;
     CWnd* m_pNextTemp = nullptr;
     UINT m_curMessage = 0;
@@ -72,3 +98,9 @@ public:
     int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
     void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
 };
+
+// The module's own window classes: registered (procedure CWnd::AfxWndProc,
+// the module's instance) for as long as a run needs them, then unregistered
+// all together. Registering a name again while it is registered succeeds.
+BOOL AfxRegisterOwnClass(const char* lpszClassName, UINT style, HICON hIcon, HCURSOR hCursor, HBRUSH hbrBackground);
+void AfxUnregisterOwnClasses();

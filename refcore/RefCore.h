@@ -190,7 +190,3 @@ private:
     J_KbConfig lastCfg_{};
     J_CallFucSlots lastSlots_{};
 };
-
-// GBK text as UTF-8 (for printing); bytes that do not decode are shown as \xNN.
-std::string GbkToUtf8(const std::string& gbk);
-std::string Utf8ToGbk(const std::string& utf8);

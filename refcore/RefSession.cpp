@@ -1,6 +1,7 @@
 #include "refcore/RefSession.h"
 #include <cstdarg>
 #include <cstring>
+#include "refcore/GbkUtf8.h"
 
 std::vector<SessionStep>& SessionSteps()
 {

@@ -7,7 +7,7 @@
 #include "refcore/CoreWindow.h"
 #include "refcore/OwnWindows.h"
 #include "refcore/RefSession.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 #include "fixtures/skins/SkinFixtures.h"
 
 namespace {
@@ -113,22 +113,6 @@ bool StepWindow(Session& s, const std::string&)
     return true;
 }
 
-std::string UnixPath(const std::string& path)
-{
-    using Fn = char* (*)(LPCWSTR);
-    auto fn = reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!fn)
-        return std::string();
-    wchar_t wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    char* unix = fn(wide);
-    std::string out = unix ? unix : "";
-    if (unix)
-        HeapFree(GetProcessHeap(), 0, unix);
-    return out;
-}
-
 bool StepSnapshot(Session& s, const std::string& arg)
 {
     if (!g_show) {
@@ -150,7 +134,7 @@ bool StepSnapshot(Session& s, const std::string& arg)
     GetFullPathNameA(file.c_str(), MAX_PATH, full, nullptr);
     s.notes.push_back("candidate window saved: " + std::string(full) + " (" + std::to_string(pic.w) + " x " +
                       std::to_string(pic.h) + ")");
-    const std::string unix = UnixPath(full);
+    const std::string unix = UnixPathOf(full);
     if (!unix.empty())
         s.notes.push_back("  on the host: " + unix);
     return true;

@@ -4,11 +4,11 @@
 #pragma once
 #include <windows.h>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 #include "afxwin.h"
 #include "candwnd/CandLayout.h"
+#include "candwnd/OpenUrl.h"
 #include "candwnd/PaintCache.h"
 
 struct UIProperty;
@@ -68,13 +68,24 @@ public:
     BOOL LoadSkinBitmaps();
     void BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight, HRGN* phBottomRight,
                             HBITMAP hFrame);
-    void ApplyWindowRegion(CWnd* pWnd);
     void CreateSkinFonts(CWnd* pWnd);
-    void OnSize(CWnd* pWnd, UINT nType, int cx, int cy);
     void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart, COLORREF cTransparentColor);
 
+    // ---- window shape (WindowShape.cpp) ----
+    // The skin's shape: the client rectangle less the corner masks.
+    void ApplyWindowRegion(CWnd* pWnd);
+    // The skin's shape less the layout's edit area, so that the search box shows through.
+    void ExcludeEditRegion(CWnd* pWnd);
+    // The skin's shape, less the edit area while the window's box is active.
+    void OnSize(CWnd* pWnd, UINT nType, int cx, int cy);
+    // Gives the window the skin's shape, less the edit area when bCutEdit is
+    // set; nothing when the window already has that shape at its size.
+    void ShapeWindow(CWnd* pWnd, BOOL bCutEdit);
+    // The shapes given so far no longer hold (new corner masks).
+    void ForgetWindowShapes();
+
     // ---- opening a web address ----
-    void OpenUrl(const char* pszUrl);
+    void OpenUrl(const char* pszUrl) { ::OpenUrl(pszUrl); }
 
     // ---- layout, display record, placement, painting ----
     SIZE MeasureCompositionText(CWnd* pWnd);
@@ -111,10 +122,11 @@ public:
 
     // ---- mouse, search box, window messages ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize
-    // (IsEditActive, ExcludeEditRegion) call them; defined with the search box.
+    // (IsEditActive) call them; defined with the search box.
     void CreateSearchPopup();
-    void ExcludeEditRegion(CWnd* pWnd);
     BOOL IsEditActive(HWND hWnd) const;   // the window has a search-box record whose box is active
+    // The focus left the box being edited: a pending search edit ends.
+    void EndSearchEdit(const CMyEdit* pBox, HWND hNewFocus);
 
     void OnLButtonDown(UINT nFlags, POINT point, CWnd* pWnd);
     void OnLButtonDownNormal(UINT nFlags, POINT point, CWnd* pWnd);
@@ -141,7 +153,13 @@ private:
     BOOL EnsureEditBox(SearchEditRecord* rec);   // makes a box whose window is gone again
     void DestroySearchPopup();
 
-    std::set<HWND> m_setHiding;   // windows whose WM_SHOWWINDOW(FALSE) is being handled
+    // The shape each window was given last: its client rectangle and the
+    // edit area cut out of it (empty for none).
+    struct WindowShapeState {
+        RECT client;
+        RECT cut;
+    };
+    std::map<HWND, WindowShapeState> m_mapShape;
 
 public:
     // ---- fields, in declaration order ----

@@ -21,6 +21,18 @@ bool WindowRectIs(HWND hWnd, const RECT& rc)
         ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hWnd), reinterpret_cast<POINT*>(&cur), 2);
     return ::EqualRect(&cur, &rc) != FALSE;
 }
+
+bool IsShown(HWND hWnd)
+{
+    return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Hiding a hidden window still costs the window system a round of messages.
+void Hide(HWND hWnd)
+{
+    if (IsShown(hWnd))
+        ::ShowWindow(hWnd, SW_HIDE);
+}
 }  // namespace
 
 void CCandidateWindow::SetProperty(UIProperty* prop)
@@ -41,7 +53,12 @@ void CCandidateWindow::SetProperty(UIProperty* prop)
     const SearchEditRecord* rec = FindEditRecord(prop->hWnd);
     if (rec && rec->bActive)
         PlaceEditBox(pWnd, FALSE);
-    pWnd->ShowWindow(SW_SHOWNOACTIVATE);
+    // A size kept through a search has sent no size message: the edit area
+    // cut out for the box would stay a hole in the window.
+    if (!IsEditActive(prop->hWnd))
+        ApplyWindowRegion(pWnd);
+    if (!IsShown(prop->hWnd))
+        pWnd->ShowWindow(SW_SHOWNOACTIVATE);
     pWnd->Invalidate(TRUE);
     pWnd->UpdateWindow();
 }
@@ -58,7 +75,7 @@ BOOL CCandidateWindow::ShouldShow(CWnd* pWnd)
             return FALSE;
         }
         ApplyWindowRegion(pWnd);
-        pWnd->ShowWindow(SW_HIDE);
+        Hide(hWnd);
         return FALSE;
     }
     SearchEditRecord* rec = FindEditRecord(hWnd);
@@ -76,7 +93,7 @@ BOOL CCandidateWindow::ShouldShow(CWnd* pWnd)
         pWnd->Invalidate(TRUE);
         return FALSE;
     }
-    pWnd->ShowWindow(SW_HIDE);
+    Hide(hWnd);
     return FALSE;
 }
 

@@ -1,13 +1,8 @@
-// Skin bitmaps, corner masks and the window shape.
+// Skin bitmaps and corner masks (the colour-keyed copy is with the paint pieces).
 #include "candwnd/CandidateWindow.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-namespace {
-// The masks are placed on the window with the fixed frame cell size.
-constexpr int kCornerOffset = 6;
-}  // namespace
 
 HBITMAP CCandidateWindow::LoadSkinBitmap(const CString& strFileName)
 {
@@ -26,11 +21,7 @@ BOOL CCandidateWindow::LoadSkinBitmaps()
     };
     if (!loadAll()) {
         ReleasePaintCache();
-        for (HBITMAP& h : m_hSkinBitmaps)
-            if (h) {
-                ::DeleteObject(h);
-                h = nullptr;
-            }
+        AfxDeleteObjects(m_hSkinBitmaps);
         m_strSkinName = DEFAULT_SKIN_NAME;
         if (!loadAll()) return FALSE;
     }
@@ -38,8 +29,7 @@ BOOL CCandidateWindow::LoadSkinBitmaps()
                        &m_hRgnCorner[CORNER_BOTTOMRIGHT], m_hSkinBitmaps[SKINBMP_FRAME]);
     if (m_hBarBackground) {
         ReleasePaintCache();
-        ::DeleteObject(m_hBarBackground);
-        m_hBarBackground = nullptr;
+        AfxDeleteObject(m_hBarBackground);
     }
     return TRUE;
 }
@@ -79,7 +69,7 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     // top-right, bottom-left and bottom-right corner cells.
     HRGN* masks[4] = {phTopLeft, phTopRight, phBottomLeft, phBottomRight};
     for (HRGN* p : masks) {
-        if (*p) ::DeleteObject(*p);
+        AfxDeleteObject(*p);
         *p = ::CreateRectRgn(0, 0, 0, 0);
     }
     BITMAP bm{};
@@ -132,37 +122,4 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     ::OffsetRgn(*phTopRight, -2 * e, 0);
     ::OffsetRgn(*phBottomLeft, -5 * e, 0);
     ::OffsetRgn(*phBottomRight, -7 * e, 0);
-}
-
-void CCandidateWindow::ApplyWindowRegion(CWnd* pWnd)
-{
-    if (!pWnd || !pWnd->IsWindow()) return;
-    RECT rc{};
-    pWnd->GetClientRect(&rc);
-
-    if (m_hRgnWork) ::DeleteObject(m_hRgnWork);
-    m_hRgnWork = ::CreateRectRgnIndirect(&rc);
-    if (!m_hRgnWork) return;
-    const POINT offsets[4] = {
-        {0, 0},                                                   // top-left
-        {0, rc.bottom - kCornerOffset},                           // bottom-left
-        {rc.right - kCornerOffset, 0},                            // top-right
-        {rc.right - kCornerOffset, rc.bottom - kCornerOffset},    // bottom-right
-    };
-    for (int i = 0; i < 4; ++i) {
-        if (!m_hRgnCorner[i]) continue;
-        ScopedRgn moved(::CreateRectRgn(0, 0, 0, 0));
-        ::CombineRgn(moved, m_hRgnCorner[i], nullptr, RGN_COPY);
-        ::OffsetRgn(moved, offsets[i].x, offsets[i].y);
-        ::CombineRgn(m_hRgnWork, m_hRgnWork, moved, RGN_DIFF);
-    }
-    // From here on the window owns the region.
-    if (!pWnd->SetWindowRgn(m_hRgnWork, TRUE)) ::DeleteObject(m_hRgnWork);
-    m_hRgnWork = nullptr;
-}
-
-void CCandidateWindow::OnSize(CWnd* pWnd, UINT, int, int)
-{
-    ApplyWindowRegion(pWnd);
-    if (pWnd && IsEditActive(pWnd->GetSafeHwnd())) ExcludeEditRegion(pWnd);
 }

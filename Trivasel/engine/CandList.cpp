@@ -31,6 +31,14 @@ void CoreText(const CoreString& s, const char*& p, size_t& n)
     if (!p) p = "";
 }
 
+bool IsEmptyText(const CoreString& s)
+{
+    const char* p;
+    size_t n;
+    CoreText(s, p, n);
+    return n == 0;
+}
+
 std::string CoreTextString(const CoreString* s)
 {
     if (!s) return std::string();
@@ -63,7 +71,10 @@ void NotifyCandidate(const char* text, uint32_t position)
 
 int SystemMapTraditional(const char* src, int srcLen, char* dst, int dstLen)
 {
-    return LCMapStringA(0x20804, LCMAP_TRADITIONAL_CHINESE, src, srcLen, dst, dstLen);
+    // Chinese (PRC) with the stroke-count sort order.
+    constexpr LCID kChinesePrcStroke = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_CHINESE_PRC);
+    static_assert(kChinesePrcStroke == 0x20804, "locale of the traditional mapping");
+    return LCMapStringA(kChinesePrcStroke, LCMAP_TRADITIONAL_CHINESE, src, srcLen, dst, dstLen);
 }
 
 PFN_MapTraditional g_mapTraditional = nullptr;
@@ -345,6 +356,28 @@ std::string J_CandListPY::GetCandTones(char* buf, uint32_t bufSize, uint32_t ind
     std::string tones = CoreTextString(NthCand(Element(PYDATA_TONES), CandNumber(index, absolute)));
     GbkCopyToBuffer(buf, bufSize, tones);
     return tones;
+}
+
+bool J_CandListPY::ShownIndex(uint32_t number, uint32_t absolute, uint32_t& index)
+{
+    if (number == 0 || (!absolute && number > nCurPageSize)) return false;
+    uint32_t seen = 0, offset = 0;
+    for (PyWalk walk(Element(PYDATA_TEXT), CandNumber(0, absolute)); walk.Valid(); walk.Next(), ++offset) {
+        if (IsEmptyText(walk.Cur())) continue;
+        if (++seen == number) {
+            index = offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t J_CandListPY::ShownCount()
+{
+    uint32_t seen = 0;
+    for (PyWalk walk(Element(PYDATA_TEXT), CandNumber(0, 0)); walk.Valid() && seen < nCurPageSize; walk.Next())
+        if (!IsEmptyText(walk.Cur())) ++seen;
+    return seen;
 }
 
 // ---- J_CandListNormal ----

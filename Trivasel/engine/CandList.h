@@ -83,6 +83,14 @@ public:
                               uint32_t absolute, uint32_t displaySize = CAND_WORKBUF);
     std::string GetCandTones(char* buf, uint32_t bufSize, uint32_t index, uint32_t absolute);
 
+    // A row passes over empty texts, so the entry numbered k is not always
+    // candidate k − 1: the getters' index (same absolute flag) of the
+    // number-th (1-based) non-empty candidate from the page's start (or from
+    // nBase). False when there is none within the page.
+    bool ShownIndex(uint32_t number, uint32_t absolute, uint32_t& index);
+    // Entries the row of the current page shows.
+    uint32_t ShownCount();
+
     // Candidate n's string of one element; 0 when there are not that many strings.
     static uint32_t GetNthCand(const CoreGroupSeq* element, uint64_t n, std::string& out);
     // Candidate n's string in place, or null.

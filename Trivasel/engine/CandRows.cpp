@@ -132,10 +132,10 @@ void J_KbEngine::OnPageKey(uint32_t vk)
 {
     uint32_t direction;
     switch (vk) {
-    case VK_PRIOR: direction = 1; break;
-    case VK_NEXT: direction = 2; break;
-    case VK_HOME: direction = 3; break;
-    case VK_END: direction = 4; break;
+    case VK_PRIOR: direction = PAGE_PREV; break;
+    case VK_NEXT: direction = PAGE_NEXT; break;
+    case VK_HOME: direction = PAGE_FIRST; break;
+    case VK_END: direction = PAGE_LAST; break;
     default: return;
     }
     TurnPage(direction);

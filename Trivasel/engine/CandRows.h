@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+// Directions of J_KbEngine::TurnPage (the hotkeys HK_PAGE_PREV to HK_PAGE_LAST in this order).
+enum PageTurn : uint32_t { PAGE_PREV = 1, PAGE_NEXT = 2, PAGE_FIRST = 3, PAGE_LAST = 4 };
+
 namespace candrows {
 
 // The display order as the engine reads it: entry i is the list id of row i.
@@ -74,14 +77,14 @@ inline ShownRows RowsToShow(const std::vector<bool>& rowHasCands, uint32_t curRo
     return r;
 }
 
-// Page turning: 1 previous, 2 next, 3 first, 4 last; anything else keeps the page.
+// Page turning; any other direction keeps the page.
 inline uint32_t TurnedPage(uint32_t page, uint32_t lastPage, uint32_t direction)
 {
     switch (direction) {
-    case 1: return page > 0 ? page - 1 : page;
-    case 2: return page < lastPage ? page + 1 : page;
-    case 3: return 0;
-    case 4: return lastPage;
+    case PAGE_PREV: return page > 0 ? page - 1 : page;
+    case PAGE_NEXT: return page < lastPage ? page + 1 : page;
+    case PAGE_FIRST: return 0;
+    case PAGE_LAST: return lastPage;
     default: return page;
     }
 }

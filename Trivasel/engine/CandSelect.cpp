@@ -22,15 +22,16 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
         list = GetCandList(listId);
         if (!list || number == 0 || number > list->GetPageItemCount()) return;
     }
-    if (!list) return;
+    uint32_t cand = 0;
+    if (!list || !ShownCand(list, index, absolute, cand)) return;
 
-    std::string text = list->GetCandText(nullptr, 0, index - 1, absolute);
-    std::string code = list->GetCandCode(nullptr, 0, index - 1, absolute);
+    std::string text = list->GetCandText(nullptr, 0, cand, absolute);
+    std::string code = list->GetCandCode(nullptr, 0, cand, absolute);
     std::string consumed, tones;
-    const bool pinyin = pPyList && list == pPyList;
+    const bool pinyin = pPyList && list == pPyList.get();
     if (pinyin) {
-        consumed = MatchCandInput(list, index - 1, absolute);
-        tones = pPyList->GetCandTones(nullptr, 0, index - 1, absolute);
+        consumed = MatchCandInput(list, cand, absolute);
+        tones = pPyList->GetCandTones(nullptr, 0, cand, absolute);
     } else {
         const size_t cut = GbkCodeCutLength(text);
         code += text.substr(cut);
@@ -51,9 +52,13 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
 
 std::string J_KbEngine::MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute)
 {
-    if (!list || !pPyList || list != pPyList) return std::string();
-    char pinyin[129];
-    pPyList->GetCandPinyin(pinyin, sizeof(pinyin), index, nullptr, nullptr, absolute);
+    if (!list || !pPyList || list != pPyList.get()) return std::string();
+    // Under double pinyin the input holds the typed keys: the walk goes over
+    // the typed-key form, which the display buffer's call leaves in pinyin.
+    char pinyin[129], display[129];
+    const bool typed = (g_callFuc.GetOptions() & OPT_DOUBLEPINYIN) != 0;
+    pPyList->GetCandPinyin(pinyin, sizeof(pinyin), index, nullptr, typed ? display : nullptr, absolute,
+                           sizeof(display));
     return inputedit::MatchInputWalk(inputedit::ReadInputState(segments), pinyin);
 }
 
@@ -69,13 +74,12 @@ void J_KbEngine::LearnSegments(uint32_t listId, uint32_t pagePos)
     }
     const uint32_t count = segments.Count();
     if (!((count > 1 && (opts & OPT_LEARNPHRASE)) || (count == 1 && (opts & OPT_LEARNWORD)))) return;
-    // The core takes both texts into 512-byte buffers like every text of the
-    // engine; a phrase cut there would pair its texts with the wrong tones and
-    // codes, so one that does not fit is not learned.
-    const std::string code = segments.Join(SEG_CODE);
-    const std::string textAndTones = segments.Join(SEG_TEXT) + segments.Join(SEG_TONE);
-    if (code.size() >= CAND_WORKBUF || textAndTones.size() >= CAND_WORKBUF) return;
-    g_callFuc.LearnPhrase(code, textAndTones, id);
+    // A phrase whose committed text had to be cut to the result buffer is not
+    // what the user got: it is not learned. Codes and tones are handed over
+    // whole, however long.
+    const std::string text = segments.Join(SEG_TEXT);
+    if (text.size() >= sizeof(szResult)) return;
+    g_callFuc.LearnPhrase(segments.Join(SEG_CODE), text + segments.Join(SEG_TONE), id);
 }
 
 void J_KbEngine::OnSelectKey(uint32_t ch, uint32_t vk)
@@ -87,8 +91,7 @@ void J_KbEngine::OnSelectKey(uint32_t ch, uint32_t vk)
 
     if (g_callFuc.GetInputLength() > 0) {
         const uint32_t number = space ? 1 : (ch == '0' ? 10 : ch - '0');
-        J_CandList* list = GetCandList(LIST_CURRENT);
-        const uint32_t count = list ? list->GetPageItemCount() : 0;
+        const uint32_t count = ShownCount(GetCandList(LIST_CURRENT));
         if (number <= count || ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && number <= vecMixedLists.size()))
             SelectCandClause(number, LIST_CURRENT);
         else if (count == 0)
@@ -121,13 +124,28 @@ void J_KbEngine::CommitUnmatched()
         return;
     }
     if (segments.Count() == 0) {
-        ResetKBInfo(1);
-        g_callFuc.Commit("", 0);
+        CancelInput();
         return;
     }
     const std::string joined = segments.Join(SEG_TEXT);
     const size_t len = GbkCopyToBuffer(szResult, sizeof(szResult), joined.data(), GbkCodeCutLength(joined));
     CommitResult(szResult, static_cast<uint32_t>(len));
+}
+
+bool J_KbEngine::ShownCand(J_CandList* list, uint32_t number, uint32_t absolute, uint32_t& index)
+{
+    if (!list || number == 0) return false;
+    if (pPyList && list == pPyList.get()) return pPyList->ShownIndex(number, absolute, index);
+    // Other rows show every candidate of their page.
+    index = number - 1;
+    return true;
+}
+
+uint32_t J_KbEngine::ShownCount(J_CandList* list)
+{
+    if (!list) return 0;
+    if (pPyList && list == pPyList.get()) return pPyList->ShownCount();
+    return list->GetPageItemCount();
 }
 
 void J_KbEngine::CommitResult(const char* text, uint32_t length)

@@ -85,7 +85,9 @@ uint32_t MarkTones(const char* storedPinyin, const char* display, const char* to
     const size_t slen = storedPinyin ? std::strlen(storedPinyin) : 0;
     size_t pos = 0, len = 0;
     uint32_t marked = 0;
-    for (uint32_t i = 0; i < toneCount; ++i) {
+    // Syllables past the tone values are copied unmarked: the display must
+    // still show, and cover, every syllable of the candidate.
+    for (uint32_t i = 0;; ++i) {
         size_t e = pos;
         while (e - pos < 10 && e < dlen && display[e] != ' ') ++e;
         if (e - pos == 10 || e >= dlen) break;
@@ -94,7 +96,7 @@ uint32_t MarkTones(const char* storedPinyin, const char* display, const char* to
 
         // Tone values 2 to 5 stand for the first to fourth tone; the core may
         // hand them over as digits.
-        unsigned tv = static_cast<unsigned char>(tones[i]);
+        unsigned tv = i < toneCount ? static_cast<unsigned char>(tones[i]) : 0;
         if (tv >= '0' && tv <= '9') tv -= '0';
         const bool noTone = 2 * size_t(i) + 1 < slen && storedPinyin[2 * i + 1] == '<';
         bool counted = false;
@@ -180,20 +182,25 @@ void J_KbEngine::UpdateCompStr(uint32_t)
     d.doublePinyin = (opts & OPT_DOUBLEPINYIN) != 0;
 
     J_CandList* list = GetCandList(LIST_CURRENT);
-    d.pinyinList = list && pPyList && list == pPyList;
-    if (d.pinyinList && list->GetPageItemCount() > 0) {
+    d.pinyinList = list && pPyList && list == pPyList.get();
+    uint32_t first = 0;   // the first entry the row shows
+    if (d.pinyinList && list->GetPageItemCount() > 0 && ShownCand(list, 1, absolute, first)) {
         char form[512], display[512], marked[512];
         uint32_t count = 0;
-        std::string stored = pPyList->GetCandPinyin(form, sizeof(form), 0, &count,
+        std::string stored = pPyList->GetCandPinyin(form, sizeof(form), first, &count,
                                                     d.doublePinyin ? display : nullptr, absolute, sizeof(display));
         const char* displayForm = d.doublePinyin ? display : form;
         std::string shown = displayForm;
         if (tones) {
-            std::string toneValues = pPyList->GetCandTones(nullptr, 0, 0, absolute);
+            std::string toneValues = pPyList->GetCandTones(nullptr, 0, first, absolute);
             uint32_t nMarked = compdisp::MarkTones(stored.c_str(), displayForm, toneValues.c_str(),
                                                    static_cast<uint32_t>(toneValues.size()), marked, sizeof(marked));
             shown = marked;
-            if (!d.doublePinyin) count += nMarked;
+            // What P stands for: the blanks the marked text really holds and one byte per mark.
+            if (!d.doublePinyin) {
+                count = nMarked;
+                for (char ch : shown) count += (ch == ' ');
+            }
         }
         if (d.doublePinyin) {
             d.P = form;

@@ -11,8 +11,8 @@ namespace compdisp {
 extern const char kToneMarks[6][9];
 
 // Writes the display form with tone marks into out (outSize bytes, cleared
-// first); syllables that do not fit whole are left out. Returns the number of
-// syllables marked.
+// first); syllables past the tone values are copied unmarked, syllables that
+// do not fit whole are left out. Returns the number of syllables marked.
 uint32_t MarkTones(const char* storedPinyin, const char* display, const char* tones, uint32_t toneCount,
                    char* out, uint32_t outSize);
 

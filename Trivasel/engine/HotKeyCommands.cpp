@@ -20,7 +20,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
         applies = (g_callFuc.GetConversion() & IME_CMODE_SOFTKBD) != 0;
     } else if (index >= HK_SELECT_1 && index <= HK_SELECT_9) {
         const uint32_t k = index - HK_SELECT_1 + 1;
-        applies = k <= PageCount(GetCandList(LIST_CURRENT)) ||
+        applies = k <= ShownCount(GetCandList(LIST_CURRENT)) ||
                   ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
         applies = PageCount(GetCandList(LIST_CURRENT)) > 0;
@@ -36,13 +36,13 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
                   !(g_callFuc.GetOptions() & OPT_TEMPENGLISH);
     } else if (index == HK_SEPARATOR) {
         J_CandList* list = GetCandList(LIST_CURRENT);
-        applies = list && pPyList && list == pPyList && PageCount(list) > 0;
+        applies = list && pPyList && list == pPyList.get() && PageCount(list) > 0;
     } else if (index >= HK_NEXTLIST_SELECT_1 && index <= HK_NEXTLIST_SELECT_9) {
         if (pCurList) {
             uint32_t next = *pCurList;
             SwitchList(1, next);
             const uint32_t k = index - HK_NEXTLIST_SELECT_1 + 1;
-            applies = k <= PageCount(GetCandList(next)) ||
+            applies = k <= ShownCount(GetCandList(next)) ||
                       ((g_callFuc.GetOptions() & OPT_MIXEDPAGE) && k <= vecMixedLists.size());
         }
     } else if (index == HK_COMMIT_AUXTEXT) {
@@ -74,7 +74,7 @@ void J_KbEngine::DoHotkey(uint32_t index)
     } else if (index == HK_TOGGLE_CHINESE) {
         ToggleChinese();
     } else if (index >= HK_PAGE_PREV && index <= HK_PAGE_LAST) {
-        TurnPage(index - HK_PAGE_PREV + 1);
+        TurnPage(PAGE_PREV + (index - HK_PAGE_PREV));
         RefreshCandLists();
         UpdateCompStr(1);
     } else if (index == HK_FIRST_CHAR || index == HK_LAST_CHAR) {
@@ -111,15 +111,17 @@ void J_KbEngine::ToggleChinese()
     // Chinese input brings Chinese punctuation, English input plain punctuation.
     if (((conversion & IME_CMODE_SYMBOL) != 0) != ((conversion & IME_CMODE_NATIVE) != 0))
         g_callFuc.ToggleConversion(IME_CMODE_SYMBOL);
-    CommitResult("", 0);
+    CancelInput();
 }
 
 void J_KbEngine::CommitCharOfWord(uint32_t which)
 {
     J_CandList* list = GetCandList(LIST_CURRENT);
     if (!list) return;
-    // The list's own current page, even on the mixed page.
-    const std::string text = list->GetCandText(nullptr, 0, 0, 0);
+    // The first entry of the list's own current page, even on the mixed page.
+    uint32_t first = 0;
+    ShownCand(list, 1, 0, first);
+    const std::string text = list->GetCandText(nullptr, 0, first, 0);
     size_t start = 0, n = 0;
     if (which == 1) {
         // Two bytes, unless that would split the character after an ASCII one.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "IniFile.h"
+#include "afxhandle.h"
+#include "engine/KeyTables.h"
 
 const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
     {"200000", "Ctrl + Shift + K"},
@@ -43,15 +45,14 @@ constexpr size_t kMaxValueRead = 4096;
 
 bool ReadWholeFile(const std::string& path, std::string& out)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    ScopedHandle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
     out.clear();
     char chunk[4096];
     DWORD got = 0;
-    while (out.size() < kMaxKeyFile && ReadFile(h, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+    while (out.size() < kMaxKeyFile && ReadFile(h.get(), chunk, sizeof(chunk), &got, nullptr) && got > 0)
         out.append(chunk, got);
-    CloseHandle(h);
     return true;
 }
 
@@ -220,7 +221,7 @@ void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& c
     for (const KeyNameEntry& e : vecKeyNames) {
         if (names.size() >= 3) break;
         if (e.vKey < 0 || e.vKey > 255) continue;
-        if (state[e.vKey] & 0x80) {
+        if (Held(state, static_cast<uint32_t>(e.vKey))) {
             codes.push_back(static_cast<uint32_t>(e.vKey));
             names.push_back(e.name);
         }
@@ -231,7 +232,7 @@ void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& c
         const int32_t lo = r.first < 0 ? 0 : r.first;
         const int32_t hi = r.last > 255 ? 255 : r.last;
         for (int32_t code = lo; code <= hi; ++code) {
-            if (!(state[code] & 0x80)) continue;
+            if (!Held(state, static_cast<uint32_t>(code))) continue;
             codes.push_back(static_cast<uint32_t>(code));
             names.push_back(OrdinaryKeyName(static_cast<uint32_t>(code)));
             return;  // one ordinary key at most

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "GbkText.h"
 #include "engine/KbEngine.h"
+#include "engine/KeyTables.h"
 
 namespace inputedit {
 
@@ -78,9 +79,6 @@ using inputedit::InputState;
 
 namespace {
 
-constexpr uint32_t VK_BACK_CHAR = 8;
-constexpr uint32_t TAB_CHAR = 9;
-
 bool IsInputLetter(uint32_t ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == ';';
@@ -111,8 +109,7 @@ void J_KbEngine::Requery()
     char pending[512];
     GetPendingInput(pending, sizeof(pending));
     if (!pending[0] && segments.Count() == 0) {
-        ResetKBInfo(1);
-        g_callFuc.Commit("", 0);
+        CancelInput();
         return;
     }
     if (cfg.nListCount == 0) {
@@ -133,26 +130,28 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
     const InputState in = inputedit::ReadInputState(segments);
     const char* input = g_callFuc.GetInputBuffer();
     switch (mode) {
-    case 1: {
+    case CARET_LEFT: {
         J_CandList* list = GetCandList(LIST_CURRENT);
-        if (in.c > in.v && list && pPyList && list == pPyList && list->GetPageItemCount() > 0) {
-            const uint32_t opts = g_callFuc.GetOptions();
-            const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
+        const uint32_t opts = g_callFuc.GetOptions();
+        const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
+        uint32_t first = 0;   // the first entry the row shows
+        if (in.c > in.v && list && pPyList && list == pPyList.get() && list->GetPageItemCount() > 0 &&
+            ShownCand(list, 1, absolute, first)) {
             char form[512], display[512];
-            pPyList->GetCandPinyin(form, sizeof(form), 0, nullptr,
+            pPyList->GetCandPinyin(form, sizeof(form), first, nullptr,
                                    (opts & OPT_DOUBLEPINYIN) ? display : nullptr, absolute, sizeof(display));
             std::string pinyin = form;
             if (!pinyin.empty() && pinyin.back() == ' ') pinyin.pop_back();
-            const size_t m = MatchCandInput(list, 0, absolute).size();
+            const size_t m = MatchCandInput(list, first, absolute).size();
             const size_t p = in.c - in.v;
             const uint32_t caret = m >= p ? inputedit::CaretBackOneSyllable(in, pinyin)
                                           : static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.v + m));
             g_callFuc.SetCaret(input, caret);
             return 1;
         }
-        return MoveCaret(2);
+        return MoveCaret(CARET_BACK_CHAR);
     }
-    case 2:
+    case CARET_BACK_CHAR:
         // By one character: one byte, or two over a double-byte character.
         if (in.c > in.v) {
             g_callFuc.SetCaret(input, static_cast<uint32_t>(GbkCutLength(in.text, in.n, in.c - 1)));
@@ -161,19 +160,19 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
         if (in.v == 0) return 0;
         segments.Pop();
         return 1;
-    case 3:
+    case CARET_RIGHT:
         if (in.c < in.n) {
             g_callFuc.SetCaret(input, in.c + static_cast<uint32_t>(GbkCharLen(in.text, in.n, in.c)));
             return 1;
         }
         return 0;
-    case 4:
+    case CARET_CONVERTED:
         if (in.c > 0) {
             g_callFuc.SetCaret(input, in.v);
             return 1;
         }
         return 0;
-    case 5:
+    case CARET_END:
         if (in.c < in.n) {
             g_callFuc.SetCaret(input, in.n);
             return 1;
@@ -188,10 +187,10 @@ void J_KbEngine::OnArrowKey(uint32_t vk)
 {
     uint32_t mode = 0;
     switch (vk) {
-    case VK_LEFT: mode = 1; break;
-    case VK_UP: mode = 4; break;
-    case VK_RIGHT: mode = 3; break;
-    case VK_DOWN: mode = 5; break;
+    case VK_LEFT: mode = CARET_LEFT; break;
+    case VK_UP: mode = CARET_CONVERTED; break;
+    case VK_RIGHT: mode = CARET_RIGHT; break;
+    case VK_DOWN: mode = CARET_END; break;
     default: return;
     }
     if (MoveCaret(mode)) {
@@ -222,8 +221,7 @@ void J_KbEngine::OnEditKey(uint32_t ch, uint32_t vk)
             if (count == 1 && (opts & OPT_UNIQUECOMMIT)) {
                 SelectCandClause(1, LIST_CURRENT);
             } else if (count == 0 && (opts & OPT_EMPTYCLEAR)) {
-                ResetKBInfo(1);
-                g_callFuc.Commit("", 0);
+                CancelInput();
             }
         }
         return;
@@ -255,7 +253,7 @@ void J_KbEngine::OnEditKey(uint32_t ch, uint32_t vk)
     case VK_DELETE: OnDeleteKey(); return;
     default: break;
     }
-    if (ch == VK_BACK_CHAR) OnBackspace();
+    if (ch == BACKSPACE_CHAR) OnBackspace();
 }
 
 void J_KbEngine::OnBackspace()

@@ -4,12 +4,6 @@
 
 uint32_t g_bModifierChord = 0;
 
-namespace {
-
-bool Held(const uint8_t* keyState, int vk) { return keyState && (keyState[vk] & 0x80); }
-
-}  // namespace
-
 uint32_t J_KbEngine::ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState)
 {
     bHotKeyPending = 0;

@@ -7,13 +7,11 @@
 #include "engine/KeyTables.h"
 #include "engine/SoftKbTables.h"
 #include "GbkText.h"
-#include "TrivaselApp.h"
+#include "candwnd/OpenUrl.h"
 
 namespace {
 
 constexpr uint32_t kInputLimit = 64;
-
-bool Held(const uint8_t* keyState, int vk) { return keyState && (keyState[vk] & 0x80); }
 
 bool IsAsciiLetter(uint32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
@@ -21,11 +19,24 @@ bool IsAsciiLetter(uint32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' 
 bool PassesSpecialInputs(uint32_t vk)
 {
     switch (vk) {
-    case 33: case 34: case 35: case 36: case 45: case 16: case 17: case 27:
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_INSERT: case VK_SHIFT: case VK_CONTROL:
+    case VK_ESCAPE:
         return false;
     default:
         return true;
     }
+}
+
+// The address names its scheme ("https://", "ftp://"): a letter, then letters,
+// digits, '+', '-' or '.', then "://". A "://" further on (in a query) is no scheme.
+bool BeginsWithScheme(const char* text)
+{
+    if (!((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'))) return false;
+    size_t i = 1;
+    while ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z') ||
+           (text[i] >= '0' && text[i] <= '9') || text[i] == '+' || text[i] == '-' || text[i] == '.')
+        ++i;
+    return std::strncmp(text + i, "://", 3) == 0;
 }
 
 }  // namespace
@@ -56,7 +67,8 @@ uint32_t J_KbEngine::ClassifyKey(uint32_t keyWord, const uint8_t* keyState)
     const uint32_t vk = keyWord & 0xFF;
     const uint32_t ch = (keyWord >> 8) & 0xFF;
 
-    if ((vk >= 33 && vk <= 40) || vk == 46 || vk == 13 || vk == 27 || ch == 8 || ch == 9) {
+    if ((vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_DELETE || vk == VK_RETURN || vk == VK_ESCAPE ||
+        ch == BACKSPACE_CHAR || ch == TAB_CHAR) {
         bAfterDigit = 0;
         return KEY_EDIT;
     }
@@ -83,17 +95,19 @@ uint32_t J_KbEngine::OnSoftKbKey(uint32_t keyWord, const uint8_t* keyState)
 {
     if (keyWord == VK_SHIFT) return 0;
     if (!(g_callFuc.GetConversion() & IME_CMODE_SOFTKBD)) return 0;
-    const int cell = SoftKbCellOfKey(keyWord & 0xFF);
-    if (cell < 0) return 0;
+    // The core is asked for its layout for every key that gets this far, then
+    // the key's cell is looked up.
     const uint32_t layout = g_callFuc.GetSoftKbLayout();
     if (layout < 1 || layout > 12) return 0;
+    const int cell = SoftKbCellOfKey(keyWord & 0xFF);
+    if (cell < 0) return 0;
 
     const bool capsLock = keyState && keyState[VK_CAPITAL] == 1;
     const bool shifted = capsLock != Held(keyState, VK_SHIFT);
     const char* text = (shifted ? kSoftKbShift : kSoftKbPlain).cell[layout][cell];
     if (SoftKbCellEmpty(text)) {
         MessageBeep(0xFFFFFFFF);
-        CommitResult("", 0);
+        CancelInput();
     } else {
         szResult[0] = text[0];
         szResult[1] = text[1];
@@ -112,7 +126,7 @@ uint32_t J_KbEngine::OnTempModeKey(uint32_t keyWord)
     const char* input = g_callFuc.GetInputBuffer();
     if (!input || input[0] != '>') return 0;
 
-    if (ch == 8) {
+    if (ch == BACKSPACE_CHAR) {
         OnBackspace();
     } else if (vk == VK_DELETE) {
         OnDeleteKey();
@@ -120,7 +134,7 @@ uint32_t J_KbEngine::OnTempModeKey(uint32_t keyWord)
         // Space leaves the '>' out, Enter keeps it.
         const size_t n = GbkCopyToBuffer(szResult, sizeof(szResult), vk == VK_SPACE ? input + 1 : input);
         CommitResult(szResult, static_cast<uint32_t>(n));
-    } else if (vk >= 37 && vk <= 40) {
+    } else if (vk >= VK_LEFT && vk <= VK_DOWN) {
         OnArrowKey(vk);
     } else if (ch != 0) {
         g_callFuc.InsertChar(static_cast<uint16_t>(ch));
@@ -139,7 +153,7 @@ uint32_t J_KbEngine::OnUrlKey(uint32_t keyWord)
     if (!input) return 0;
     if (ch != '.' && ch != ':' && !std::strchr(input, '.') && !std::strchr(input, ':')) return 0;
 
-    if (ch == 8) {
+    if (ch == BACKSPACE_CHAR) {
         OnBackspace();
     } else if (vk == VK_DELETE) {
         OnDeleteKey();
@@ -149,20 +163,16 @@ uint32_t J_KbEngine::OnUrlKey(uint32_t keyWord)
     } else if (vk == VK_RETURN) {
         // The core's input is the one text the engine may write into here.
         GbkAsciiToLower(const_cast<char*>(input), std::strlen(input));
-        std::string address = std::strstr(input, "://") ? std::string() : std::string("http://");
+        std::string address = BeginsWithScheme(input) ? std::string() : std::string("http://");
         address += input;
         GbkCopyToBuffer(szResult, sizeof(szResult), address.c_str(), address.size());
-        CommitResult("", 0);
-        theApp.m_wndCand.OpenUrl(address.c_str());
-    } else if (vk >= 37 && vk <= 40) {
+        CancelInput();
+        OpenUrl(address.c_str());
+    } else if (vk >= VK_LEFT && vk <= VK_DOWN) {
         OnArrowKey(vk);
     } else if (ch != 0) {
         g_callFuc.InsertChar(static_cast<uint16_t>(ch));
-        for (uint32_t i = 0; i < cfg.nListCount; ++i) {
-            if (J_CandList* list = GetCandList(i)) g_callFuc.ClearCandList(*list);
-            if (i < vecCandRows.size()) vecCandRows[i].clear();
-        }
-        vecMixedLists.clear();
+        ClearEveryList();
         UpdateCompStr(1);
     }
     return 1;

@@ -1,4 +1,5 @@
 #include "engine/SoftKbTables.h"
+#include "GbkText.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ constexpr bool RowValid(const char* s)
         if (IsBlank(s[i])) { ++i; continue; }
         int n = 0;
         while (s[i + n] && !IsBlank(s[i + n])) ++n;
-        if (!(n == 1 && s[i] == '_') && !(n == 2 && static_cast<unsigned char>(s[i]) >= 0x81)) return false;
+        if (!(n == 1 && s[i] == '_') && !(n == 2 && GbkIsLeadByte(static_cast<unsigned char>(s[i])))) return false;
         ++cells;
         i += n;
     }

@@ -11,7 +11,7 @@
 #include "refcore/CoreWindow.h"
 #include "refcore/RefCore.h"
 #include "refcore/RefPlugin.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 
 class WindowSession {
 public:

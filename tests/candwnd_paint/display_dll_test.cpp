@@ -9,7 +9,7 @@
 #include "refcore/OwnWindows.h"
 #include "refcore/RefCore.h"
 #include "refcore/RefPlugin.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 #include "fixtures/skins/SkinFixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include "refcore/OwnWindows.h"
-#include "refcore/SessionSnapshot.h"
+#include "winpic/WindowPicture.h"
 
 class Dib {
 public:

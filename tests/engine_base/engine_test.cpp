@@ -63,7 +63,7 @@ TEST(EngineSetup, ListIdsFollowThePinyinPosition)
         const bool hasPinyin = c.pyList < 3;
         EXPECT_EQ(hasPinyin, f.engine.pPyList != nullptr);
         if (hasPinyin) {
-            EXPECT_EQ(f.engine.pPyList, f.engine.GetCandList(c.pyList));
+            EXPECT_EQ(f.engine.pPyList.get(), f.engine.GetCandList(c.pyList));
             EXPECT_EQ(1u, f.engine.pPyList->bPinyin);
             EXPECT_EQ(f.core.Config().pPyData, f.engine.pPyList->pData);
         } else {
@@ -108,7 +108,7 @@ TEST(EngineSetup, ListLookup)
     f.engine.vecMixedLists.clear();
     EXPECT_EQ(l2, f.engine.GetCandList(LIST_CURRENT));
     f.core.curList = 0;
-    EXPECT_EQ(f.engine.pPyList, f.engine.GetCandList(LIST_CURRENT));
+    EXPECT_EQ(f.engine.pPyList.get(), f.engine.GetCandList(LIST_CURRENT));
     EXPECT_EQ(nullptr, f.engine.GetCandList(3));
     EXPECT_EQ(nullptr, f.engine.GetCandList(0x7FFFFFFF));
     f.core.curList = 9;
@@ -129,8 +129,8 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
     s.iniPath = dir.File("list.ini");
     EngineFixture f(s);
     f.Init();
-    J_CandListPY* py = f.engine.pPyList;
-    J_CandListNormal* lists = f.engine.pLists;
+    J_CandListPY* py = f.engine.pPyList.get();
+    J_CandListNormal* lists = f.engine.pLists.get();
     f.engine.GetCandList(1)->SetPage(2);
     f.engine.pPyList->SetPage(1);
     EXPECT_EQ(2u, f.engine.hotKeys.vecKeyNames.size());
@@ -141,8 +141,8 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
     f.core.pyList = 2;
     f.core.curList = 1;
     f.Init();
-    EXPECT_EQ(py, f.engine.pPyList);
-    EXPECT_EQ(lists, f.engine.pLists);
+    EXPECT_EQ(py, f.engine.pPyList.get());
+    EXPECT_EQ(lists, f.engine.pLists.get());
     EXPECT_EQ(3u, f.engine.cfg.nListCount);
     EXPECT_EQ(0u, f.engine.cfg.nPyList);
     EXPECT_EQ(0u, f.engine.nLastList);

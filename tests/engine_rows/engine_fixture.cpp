@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 #include <cctype>
 #include <cstdio>
+#include "refcore/GbkUtf8.h"
 
 RefCoreSetup WithOptions(uint32_t options)
 {

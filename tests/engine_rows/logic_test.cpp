@@ -151,7 +151,13 @@ TEST(ToneMarks, VowelChoiceAndToneValues)
         {"A-", "m ", "2", "m ", 0},                      // no vowel at all
         {"A-B-", "ni hao ", "14", "ni hǎo ", 1},         // 1 is the neutral tone
         {"A<B-", "n hao ", "44", "n hǎo ", 1},           // abbreviated syllable stays
-        {"A-B-", "ni hao ", "4", "nǐ ", 1},              // syllables past the tones are not copied
+        {"A<B<", "ni hao ", "44", "ni hao ", 0},         // ... even when it shows a vowel
+        {"A-B<", "ni hao ", "44", "nǐ hao ", 1},
+        {"A-", "in ", "2", "in ", 0},                    // a first byte i, u or v is never marked
+        {"A-", "un ", "3", "un ", 0},
+        {"A-", "vi ", "4", "vǐ ", 1},
+        {"A-B-", "ni hao ", "4", "nǐ hao ", 1},          // syllables past the tones are copied unmarked
+        {"A-B-C-", "ni hao ma ", "", "ni hao ma ", 0},
         {"A-", "zhuangzhuang ", "2", "", 0},             // no blank within 10 bytes
     };
     for (const Case& c : cases) {

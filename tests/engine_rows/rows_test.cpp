@@ -248,7 +248,7 @@ TEST(ListSwitch, TabMovesToTheNextLibraryWithCandidates)
     EXPECT_EQ(rig.core.curList, 0u);
 }
 
-TEST(RowRefresh, EmptyPinyinTextIsSkippedInTheRowButCountedOnThePage)
+TEST(RowRefresh, EmptyPinyinTextIsSkippedInTheRowAndInItsNumbers)
 {
     EngineRig rig;
     rig.core.fillOnQuery = false;
@@ -263,7 +263,9 @@ TEST(RowRefresh, EmptyPinyinTextIsSkippedInTheRowButCountedOnThePage)
     EXPECT_EQ(rig.Row(0), (CandRow{"1.好"}));
     EXPECT_EQ(rig.core.page, (std::vector<std::string>{"好"}));
     EXPECT_EQ(rig.engine->GetCandList(0)->GetPageItemCount(), 2u);
-    // Getters number the candidates with the empty one: number 2 is the text shown as 1.
+    // The numbers are the row's: 2 names nothing, 1 the text shown as 1.
     rig.engine->SelectCandClause(2, LIST_CURRENT);
+    EXPECT_TRUE(rig.core.commits.empty());
+    rig.engine->SelectCandClause(1, LIST_CURRENT);
     EXPECT_EQ(rig.core.commits, (std::vector<std::string>{"好"}));
 }

@@ -1,6 +1,6 @@
-#include "refcore/SessionSnapshot.h"
-#include "refcore/RefFiles.h"
+#include "winpic/WindowPicture.h"
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -149,5 +149,25 @@ bool WritePng(const std::string& path, const WindowPicture& pic)
 {
     if (pic.w <= 0 || pic.h <= 0 || pic.px.size() != size_t(pic.w) * pic.h)
         return false;
-    return WriteWholeFile(path, EncodePng(pic));
+    const std::string png = EncodePng(pic);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string UnixPathOf(const std::string& path)
+{
+    using Fn = char* (*)(LPCWSTR);
+    auto fn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!fn)
+        return std::string();
+    wchar_t wide[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    char* unix = fn(wide);
+    std::string out = unix ? unix : "";
+    if (unix)
+        HeapFree(GetProcessHeap(), 0, unix);
+    return out;
 }

@@ -1,5 +1,5 @@
-// Whole-window pictures for the main job: a window read back through its
-// window device context, written as a PNG file that any viewer opens.
+// Whole-window pictures: a window read back through its window device
+// context, written as a PNG file that any viewer opens. For both builds.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -21,3 +21,7 @@ bool CaptureWindow(HWND hWnd, WindowPicture& out);
 bool WritePng(const std::string& path, const WindowPicture& pic);
 // The PNG bytes themselves.
 std::string EncodePng(const WindowPicture& pic);
+
+// Where a Windows path lies on the Unix host under Wine ("" elsewhere): for
+// telling the user where a saved picture is.
+std::string UnixPathOf(const std::string& path);

@@ -1,0 +1,76 @@
+// Main-job step of the settings library: "settings" opens the settings window
+// through the real 32-bit Kestrune.dll (by the 32-bit host program of the
+// i686 build) on the session's installation folder, saves a picture of the
+// whole frame, closes it and reports what the host saw.
+#include "refcore/GbkUtf8.h"
+#include "refcore/RefPlugin.h"
+#include "refcore/RefSession.h"
+#include "winpic/WindowPicture.h"
+
+namespace {
+
+std::string FullPath(const std::string& path)
+{
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+bool StepSettings(Session& s, const std::string& arg)
+{
+    const std::string host = FullPath(ProgramFolder() + "..\\..\\i686\\bin\\kestrune_host.exe");
+    const std::string png = FullPath(arg.empty() ? ProgramFolder() + "settings_window.png" : arg);
+    std::string folder = s.Install().Folder();
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a quoted "x\" would escape its quote
+    std::string cmd = "\"" + host + "\" \"" + folder + "\" \"" + png + "\"";
+
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    const BOOL started =
+        CreateProcessA(host.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        s.notes.push_back("the 32-bit host did not start: " + host + " (build the i686 tree)");
+        return false;
+    }
+    std::string out;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) s.notes.push_back(Utf8ToGbk(line));
+        start = end + 1;
+    }
+    const std::string unix = UnixPathOf(png);
+    if (!unix.empty()) s.notes.push_back("  on the host: " + unix);
+    return code == 0;
+}
+
+SessionStepRegistrar kSettingsSteps[] = {
+    {"settings", &StepSettings,
+     "settings:[file]  open the settings window through the 32-bit Kestrune.dll, save a PNG of it, close it"},
+};
+
+}  // namespace
