@@ -103,7 +103,8 @@ public:
     void OnPaint(CWnd* pWnd);
     // Composes the whole window into a buffer context (everything OnPaint
     // draws before its one copy to the window); ptMouse in client coordinates.
-    void ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse);
+    // bFrameDrawn: the buffer holds the frame and panels already.
+    void ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse, bool bFrameDrawn = false);
     void DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc);
     void PaintBackground(CWnd* pWnd, HDC hdcBuf);
     int DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap);
@@ -118,6 +119,10 @@ public:
     // The kept context of a skin picture (one of m_hSkinBitmaps or the bar
     // background); null for any other bitmap.
     HDC KeptPicture(HBITMAP hBitmap);
+    // The height DrawFrame gives the composition strip, and everything the
+    // drawn frame depends on.
+    int FrameTextHeight() const;
+    FrameKey MakeFrameKey(int W, int H) const;
     CPaintCache m_paintCache;
 
     // ---- mouse, search box, window messages ----

@@ -52,16 +52,37 @@ void CCandidateWindow::OnPaint(CWnd* pWnd)
     HDC buf = m_paintCache.Buffer(dc, W, H);
     if (!buf)
         return;
-    ::SetTextColor(buf, RGB(0, 0, 0));
-    ::SetBkColor(buf, RGB(255, 255, 255));
-    ::SetBkMode(buf, OPAQUE);
-    ::SetStretchBltMode(buf, BLACKONWHITE);
-    ::PatBlt(buf, 0, 0, W, H, BLACKNESS);
+    const RECT client{0, 0, W, H};
+    auto startFresh = [&](HDC h) {
+        ::SetTextColor(h, RGB(0, 0, 0));
+        ::SetBkColor(h, RGB(255, 255, 255));
+        ::SetBkMode(h, OPAQUE);
+        ::SetStretchBltMode(h, BLACKONWHITE);
+        ::PatBlt(h, 0, 0, W, H, BLACKNESS);
+    };
+    startFresh(buf);
+
+    // A normal skin's frame and panels depend only on the size and the skin:
+    // drawn once for them, then copied.
+    bool frameDrawn = false;
+    if (m_nDrawMethod != 1) {
+        KeptPicture(nullptr);   // lets go of pictures replaced since the last paint
+        bool redraw = false;
+        if (HDC frame = m_paintCache.Frame(dc, MakeFrameKey(W, H), &redraw)) {
+            if (redraw) {
+                startFresh(frame);
+                DrawFrame(frame, nullptr, pWnd, client);
+            }
+            ::BitBlt(buf, 0, 0, W, H, frame, 0, 0, SRCCOPY);
+            ::SetStretchBltMode(buf, COLORONCOLOR);   // as drawing the frame leaves it
+            frameDrawn = true;
+        }
+    }
 
     POINT ptMouse{};
     ::GetCursorPos(&ptMouse);
     ::ScreenToClient(hWnd, &ptMouse);
-    ComposeWindow(buf, nullptr, pWnd, RECT{0, 0, W, H}, ptMouse);
+    ComposeWindow(buf, nullptr, pWnd, client, ptMouse, frameDrawn);
 
     ::BitBlt(dc, rc.left, rc.top, W, H, buf, 0, 0, SRCCOPY);
 }
@@ -73,23 +94,23 @@ void CCandidateWindow::ReleasePaintCache()
 
 HDC CCandidateWindow::KeptPicture(HBITMAP hBitmap)
 {
-    if (!hBitmap)
-        return nullptr;
     HBITMAP skin[SKIN_BITMAP_COUNT + 1];
     std::copy(std::begin(m_hSkinBitmaps), std::end(m_hSkinBitmaps), skin);
     skin[SKIN_BITMAP_COUNT] = m_hBarBackground;
     // Pictures of an earlier skin (or replaced by hand) are let go first.
     m_paintCache.Keep(skin, SKIN_BITMAP_COUNT + 1);
-    if (std::find(std::begin(skin), std::end(skin), hBitmap) == std::end(skin))
+    if (!hBitmap || std::find(std::begin(skin), std::end(skin), hBitmap) == std::end(skin))
         return nullptr;
     return m_paintCache.Picture(hBitmap);
 }
 
-void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse)
+void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse,
+                                     bool bFrameDrawn)
 {
     const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
     if (m_nDrawMethod != 1) {
-        DrawFrame(hdcBuf, hdcPic, pWnd, rc);
+        if (!bFrameDrawn)
+            DrawFrame(hdcBuf, hdcPic, pWnd, rc);
         const RECT first = m_layout.GetCellRect(0, 0);
         if (!::IsRectEmpty(&first)) {
             const BOOL all = m_pProperty && m_pProperty->bAllRows;
@@ -125,10 +146,21 @@ void CCandidateWindow::DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* /*pWnd*/, const R
     }
     if (HBITMAP panels = m_hSkinBitmaps[SKINBMP_PANELS]) {
         PictureSource src(KeptPicture(panels), hdcPic, panels);
-        const int cy = m_nDrawMethod != 0 ? 16 : m_nFontSize;  // the composition text's measured height
         if (src)
-            BlitPieces(hdcBuf, src, pieces, PanelPieces(rc, cy, m_nPYBottomGap, m_nPYHeight, m_nDivLine, pieces));
+            BlitPieces(hdcBuf, src, pieces,
+                       PanelPieces(rc, FrameTextHeight(), m_nPYBottomGap, m_nPYHeight, m_nDivLine, pieces));
     }
+}
+
+int CCandidateWindow::FrameTextHeight() const
+{
+    return m_nDrawMethod != 0 ? 16 : m_nFontSize;   // the composition text's measured height
+}
+
+FrameKey CCandidateWindow::MakeFrameKey(int W, int H) const
+{
+    return FrameKey{W, H, m_hSkinBitmaps[SKINBMP_FRAME], m_hSkinBitmaps[SKINBMP_PANELS], FrameTextHeight(),
+                    m_nPYBottomGap, m_nPYHeight, m_nDivLine, m_nFrameCellWidth};
 }
 
 void CCandidateWindow::PaintBackground(CWnd* pWnd, HDC hdcBuf)

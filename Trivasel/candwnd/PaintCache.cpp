@@ -96,11 +96,15 @@ CPaintCache::~CPaintCache()
 
 void CPaintCache::Keep(const HBITMAP* bitmaps, size_t n)
 {
+    const size_t before = m_kept.size();
     m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
                                 [&](const std::unique_ptr<Kept>& k) {
                                     return std::find(bitmaps, bitmaps + n, k->bmp) == bitmaps + n;
                                 }),
                  m_kept.end());
+    // A let-go picture's handle may come back as another picture's.
+    if (m_kept.size() != before)
+        m_frameValid = false;
 }
 
 CPaintCache::Kept* CPaintCache::Find(HBITMAP hBitmap)
@@ -143,53 +147,75 @@ const IconMasks* CPaintCache::Masks(HBITMAP hBitmap, COLORREF transparent)
     return k->masks->Ok() ? k->masks.get() : nullptr;
 }
 
-HDC CPaintCache::Buffer(HDC hdc, int w, int h)
+HDC KeptSurface::Get(HDC hdc, int w, int h)
 {
-    if (m_bufDC && w <= m_bufW && h <= m_bufH)
-        return m_bufDC;
-    const int nw = std::max(w, m_bufW), nh = std::max(h, m_bufH);
-    if (!m_bufDC) {
-        m_bufDC = ::CreateCompatibleDC(hdc);
-        if (!m_bufDC)
+    if (m_dc && m_bmp && w <= m_w && h <= m_h)
+        return m_dc;
+    // Some room to grow, so that typing that widens the window a little at a
+    // time does not rebuild it at every key.
+    const int nw = std::max(m_w, (w + 63) / 64 * 64), nh = std::max(m_h, (h + 31) / 32 * 32);
+    if (!m_dc) {
+        m_dc = ::CreateCompatibleDC(hdc);
+        if (!m_dc)
             return nullptr;
     }
     HBITMAP grown = ::CreateCompatibleBitmap(hdc, nw, nh);
     if (!grown)
         return nullptr;
-    HGDIOBJ prev = ::SelectObject(m_bufDC, grown);
+    HGDIOBJ prev = ::SelectObject(m_dc, grown);
     if (!prev) {
         ::DeleteObject(grown);
         return nullptr;
     }
-    if (m_buf)
-        ::DeleteObject(m_buf);   // prev is the outgrown buffer
+    if (m_bmp)
+        ::DeleteObject(m_bmp);   // prev is the outgrown bitmap
     else
-        m_bufOld = prev;
-    m_buf = grown;
-    m_bufW = nw;
-    m_bufH = nh;
-    return m_bufDC;
+        m_old = prev;
+    m_bmp = grown;
+    m_w = nw;
+    m_h = nh;
+    return m_dc;
+}
+
+void KeptSurface::Release()
+{
+    if (m_dc) {
+        if (m_old)
+            ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    if (m_bmp)
+        ::DeleteObject(m_bmp);
+    m_dc = nullptr;
+    m_bmp = nullptr;
+    m_old = nullptr;
+    m_w = m_h = 0;
+}
+
+HDC CPaintCache::Frame(HDC hdc, const FrameKey& key, bool* pRedraw)
+{
+    HDC dc = m_frame.Get(hdc, key.w, key.h);
+    if (!dc) {
+        m_frameValid = false;
+        return nullptr;
+    }
+    *pRedraw = !m_frameValid || !(m_frameKey == key);
+    m_frameKey = key;
+    m_frameValid = true;
+    return dc;
 }
 
 void CPaintCache::Release()
 {
     m_kept.clear();
-    if (m_bufDC) {
-        if (m_bufOld)
-            ::SelectObject(m_bufDC, m_bufOld);
-        ::DeleteDC(m_bufDC);
-    }
-    if (m_buf)
-        ::DeleteObject(m_buf);
-    m_bufDC = nullptr;
-    m_buf = nullptr;
-    m_bufOld = nullptr;
-    m_bufW = m_bufH = 0;
+    m_buffer.Release();
+    m_frame.Release();
+    m_frameValid = false;
 }
 
 size_t CPaintCache::KeptObjects() const
 {
-    size_t n = m_buf ? 1 : 0;
+    size_t n = (m_buffer.Held() ? 1 : 0) + (m_frame.Held() ? 1 : 0);
     for (const auto& k : m_kept)
         n += 1 + (k->masks ? 1 : 0);
     return n;

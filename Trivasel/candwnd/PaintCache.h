@@ -35,6 +35,38 @@ private:
     bool m_ok = false;
 };
 
+// A memory context holding a bitmap compatible with another context, of at
+// least a given size: rebuilt, larger, only when it is outgrown.
+class KeptSurface {
+public:
+    KeptSurface() = default;
+    ~KeptSurface() { Release(); }
+    KeptSurface(const KeptSurface&) = delete;
+    KeptSurface& operator=(const KeptSurface&) = delete;
+    HDC Get(HDC hdc, int w, int h);
+    void Release();
+    bool Held() const { return m_bmp != nullptr; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bmp = nullptr;
+    HGDIOBJ m_old = nullptr;
+    int m_w = 0, m_h = 0;
+};
+
+// What the frame and panels of a normal skin are drawn from: the size, the
+// two pictures and the distances.
+struct FrameKey {
+    int w = 0, h = 0;
+    HBITMAP frame = nullptr, panels = nullptr;
+    int cy = 0, gap = 0, pyHeight = 0, divLine = 0, cell = 0;
+    bool operator==(const FrameKey& o) const
+    {
+        return w == o.w && h == o.h && frame == o.frame && panels == o.panels && cy == o.cy && gap == o.gap &&
+               pyHeight == o.pyHeight && divLine == o.divLine && cell == o.cell;
+    }
+};
+
 class CPaintCache {
 public:
     CPaintCache();
@@ -43,8 +75,8 @@ public:
     CPaintCache& operator=(const CPaintCache&) = delete;
 
     // Forgets every kept picture whose bitmap is not among the n given (the
-    // skin's pictures now): a bitmap replaced behind the cache's back is never
-    // painted from a stale context.
+    // skin's pictures now), and then the drawn frame too: a bitmap replaced
+    // behind the cache's back is never painted from a stale context.
     void Keep(const HBITMAP* bitmaps, size_t n);
     // A memory context with the bitmap selected in it (made on first use), or null.
     HDC Picture(HBITMAP hBitmap);
@@ -52,7 +84,11 @@ public:
     const IconMasks* Masks(HBITMAP hBitmap, COLORREF transparent);
     // A memory context holding a bitmap compatible with hdc of at least w x h
     // pixels; rebuilt, larger, only when the window outgrows it.
-    HDC Buffer(HDC hdc, int w, int h);
+    HDC Buffer(HDC hdc, int w, int h) { return m_buffer.Get(hdc, w, h); }
+    // A context holding the frame and panels drawn for key (as they were on a
+    // new black bitmap), or null; *pRedraw is set when the caller must draw
+    // them first (its top-left key.w x key.h pixels are black then).
+    HDC Frame(HDC hdc, const FrameKey& key, bool* pRedraw);
     // Every kept context, mask and buffer; the skin's bitmaps are not touched.
     void Release();
     // Kept pictures, masks and buffers (for the leak checks of the tests).
@@ -62,8 +98,8 @@ private:
     struct Kept;
     Kept* Find(HBITMAP hBitmap);
     std::vector<std::unique_ptr<Kept>> m_kept;
-    HDC m_bufDC = nullptr;
-    HBITMAP m_buf = nullptr;
-    HGDIOBJ m_bufOld = nullptr;
-    int m_bufW = 0, m_bufH = 0;
+    KeptSurface m_buffer;
+    KeptSurface m_frame;
+    FrameKey m_frameKey;
+    bool m_frameValid = false;
 };
