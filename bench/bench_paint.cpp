@@ -244,7 +244,7 @@ int main(int argc, char** argv)
                                        "FontSize=16\r\nbEditShow=1\r\n");
 
     bench::Libraries libs = bench::LoadLibraries(fixture);
-    std::printf("word libraries: %s\n", libs.description.c_str());
+    std::printf("%s\n", libs.description.c_str());
     RefCoreSetup setup = bench::NineLibraries(NO_PINYIN_LIST, dir + "list.ini");
     setup.codeMode = 0;
     RefCore core(setup);
