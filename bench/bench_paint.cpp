@@ -190,8 +190,8 @@ std::vector<FloorText> FloorTexts(HDC measure, const Fonts& f, const std::string
 
 // Per-key figures of one case.
 struct CaseRun {
-    std::vector<int64_t> painted, paint, floorF, floorP, hidden, bareHide;
-    std::vector<double> paintedF, paintedFP, paintF, paintFP, hiddenBare;
+    std::vector<int64_t> painted, paint, floorF, floorP, hidden, bareHide, callbacks;
+    std::vector<double> paintedF, paintedFP, paintF, paintFP, hiddenBare, ownFP;
     std::vector<int64_t> hideMessages, bareMessages;
     SIZE largest{0, 0};
 };
@@ -324,16 +324,21 @@ int main(int argc, char** argv)
         CaseRun run;
         bool recording = false;
         long long events = 0;
+        uint64_t ticksBefore = core.callbackTicks;   // the core's own account of its callbacks
 
         RefKeyboard kb(plugin);
         kb.onEvent = [&](const RefKeyEvent& ev) {
             ++events;
-            if (!ev.taken) return;
+            if (!ev.taken) {
+                ticksBefore = core.callbackTicks;
+                return;
+            }
             g_paint = 0;
             const bool empty = core.Input().empty();
             disp.SetComp(empty ? std::string() : core.display, empty ? 0 : core.displayCaret);
             disp.SetCandReady(1);
             const bool wasVisible = IsWindowVisible(hwnd) != FALSE;
+            const uint64_t inCore = core.callbackTicks - ticksBefore;
             g_watched = hwnd;
             g_messages = 0;
             ui.SetPropertyUI(disp.get());
@@ -341,6 +346,7 @@ int main(int argc, char** argv)
             g_watched = nullptr;
             const int messages = g_messages;
             core.ClearLog();
+            ticksBefore = core.callbackTicks;
             if (!recording) return;
             RECT rc{};
             GetClientRect(hwnd, &rc);
@@ -380,6 +386,8 @@ int main(int argc, char** argv)
                 const int64_t P = Now() - p0;
 
                 run.painted.push_back(t);
+                run.callbacks.push_back(int64_t(inCore));
+                run.ownFP.push_back(double(t - int64_t(inCore)) / double(F + P));
                 run.paint.push_back(g_paint);
                 run.floorF.push_back(F);
                 run.floorP.push_back(P);
@@ -443,6 +451,8 @@ int main(int argc, char** argv)
 
         const Stats s = Summarise(run.painted), p = Summarise(run.paint), f = Summarise(run.floorF),
                     w = Summarise(run.floorP), h = Summarise(run.hidden), b = Summarise(run.bareHide);
+        const Stats cb = Summarise(run.callbacks);
+        const Ratio own = RatioStats(run.ownFP);
         const Ratio sF = RatioStats(run.paintedF), sFP = RatioStats(run.paintedFP), pF = RatioStats(run.paintF),
                     pFP = RatioStats(run.paintFP), hb = RatioStats(run.hiddenBare);
         auto mean = [](const std::vector<int64_t>& v) {
@@ -454,11 +464,13 @@ int main(int argc, char** argv)
                     cs.name, run.largest.cx, run.largest.cy, run.painted.size(), run.hidden.size(), rounds);
         std::printf("  %-36s %10s %10s\n", "(microseconds)", "median", "p99");
         std::printf("  %-36s %10.1f %10.1f\n", "key -> painted", s.median, s.p99);
+        std::printf("  %-36s %10.1f %10.1f\n", "  inside the core's callbacks", cb.median, cb.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "  OnPaintUI", p.median, p.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "floor F (texts + one BitBlt)", f.median, f.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "floor P (empty update of a popup)", w.median, w.p99);
         std::printf("  %-36s %10.2f %10.2f\n", "key -> painted / F", sF.median, sF.p99);
         std::printf("  %-36s %10.2f %10.2f\n", "key -> painted / (F + P)", sFP.median, sFP.p99);
+        std::printf("  %-36s %10.2f %10.2f\n", "(key -> painted - callbacks) / (F + P)", own.median, own.p99);
         std::printf("  %-36s %10.2f %10.2f\n", "OnPaintUI / F", pF.median, pF.p99);
         std::printf("  %-36s %10.2f %10.2f\n", "OnPaintUI / (F + P)", pFP.median, pFP.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "key -> hidden", h.median, h.p99);
