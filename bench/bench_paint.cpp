@@ -190,7 +190,7 @@ std::vector<FloorText> FloorTexts(HDC measure, const Fonts& f, const std::string
 
 // Per-key figures of one case.
 struct CaseRun {
-    std::vector<int64_t> painted, paint, floorF, floorP, hidden, bareHide, callbacks;
+    std::vector<int64_t> painted, paint, floorF, floorP, hidden, bareHide, callbacks, setProperty;
     std::vector<double> paintedF, paintedFP, paintF, paintFP, hiddenBare, ownFP;
     std::vector<int64_t> hideMessages, bareMessages;
     SIZE largest{0, 0};
@@ -341,8 +341,10 @@ int main(int argc, char** argv)
             const uint64_t inCore = core.callbackTicks - ticksBefore;
             g_watched = hwnd;
             g_messages = 0;
+            const int64_t s0 = Now();
             ui.SetPropertyUI(disp.get());
-            const int64_t t = Now() - g_start;
+            const int64_t s1 = Now();
+            const int64_t t = s1 - g_start;
             g_watched = nullptr;
             const int messages = g_messages;
             core.ClearLog();
@@ -387,6 +389,7 @@ int main(int argc, char** argv)
 
                 run.painted.push_back(t);
                 run.callbacks.push_back(int64_t(inCore));
+                run.setProperty.push_back(s1 - s0);
                 run.ownFP.push_back(double(t - int64_t(inCore)) / double(F + P));
                 run.paint.push_back(g_paint);
                 run.floorF.push_back(F);
@@ -451,7 +454,7 @@ int main(int argc, char** argv)
 
         const Stats s = Summarise(run.painted), p = Summarise(run.paint), f = Summarise(run.floorF),
                     w = Summarise(run.floorP), h = Summarise(run.hidden), b = Summarise(run.bareHide);
-        const Stats cb = Summarise(run.callbacks);
+        const Stats cb = Summarise(run.callbacks), sp = Summarise(run.setProperty);
         const Ratio own = RatioStats(run.ownFP);
         const Ratio sF = RatioStats(run.paintedF), sFP = RatioStats(run.paintedFP), pF = RatioStats(run.paintF),
                     pFP = RatioStats(run.paintFP), hb = RatioStats(run.hiddenBare);
@@ -465,6 +468,7 @@ int main(int argc, char** argv)
         std::printf("  %-36s %10s %10s\n", "(microseconds)", "median", "p99");
         std::printf("  %-36s %10.1f %10.1f\n", "key -> painted", s.median, s.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "  inside the core's callbacks", cb.median, cb.p99);
+        std::printf("  %-36s %10.1f %10.1f\n", "  SetPropertyUI", sp.median, sp.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "  OnPaintUI", p.median, p.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "floor F (texts + one BitBlt)", f.median, f.p99);
         std::printf("  %-36s %10.1f %10.1f\n", "floor P (empty update of a popup)", w.median, w.p99);
