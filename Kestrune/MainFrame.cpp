@@ -207,6 +207,13 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return ShowPage(static_cast<int>(wParam));
     case WM_SELECT_SKIN:
         return OnSelectSkin(wParam, lParam);
+    case WM_SETFOCUS:
+        // the keyboard goes to the page tree, as to the active view
+        if (J_TreeView* tree = GetTreeView()) {
+            ::SetFocus(*tree);
+            return 0;
+        }
+        break;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }

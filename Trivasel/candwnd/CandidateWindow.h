@@ -1,6 +1,8 @@
 // The one window object of the library: it serves every candidate window the
 // core routes to the window exports. Skin settings, bitmaps, regions and fonts
-// belong to it from one skin load to the next.
+// belong to it from one skin load to the next. Its members live in the files
+// named at each group below (all in Trivasel/candwnd); construction, the
+// destructor and the host-process test in CandidateWindow.cpp.
 #pragma once
 #include <windows.h>
 #include <map>
@@ -57,13 +59,13 @@ public:
     CCandidateWindow(const CCandidateWindow&) = delete;
     CCandidateWindow& operator=(const CCandidateWindow&) = delete;
 
-    // ---- skin settings and skin loading ----
+    // ---- skin settings and skin loading (SkinLoad.cpp; FreeSkinObjects: CandidateWindow.cpp) ----
     int LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* pWnd);
     void WriteGlobalDefaults(CString strInstallDir);
     void ReadSkinSettings(CString strSkinDir);
     void FreeSkinObjects();
 
-    // ---- skin bitmaps, window shape, fonts ----
+    // ---- skin bitmaps, corner masks, fonts (SkinBitmaps.cpp, SkinFonts.cpp) ----
     HBITMAP LoadSkinBitmap(const CString& strFileName);
     BOOL LoadSkinBitmaps();
     void BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight, HRGN* phBottomRight,
@@ -84,13 +86,15 @@ public:
     // The shapes given so far no longer hold (new corner masks).
     void ForgetWindowShapes();
 
-    // ---- opening a web address ----
+    // ---- opening a web address (OpenUrl.cpp, declared in candwnd/OpenUrl.h) ----
     void OpenUrl(const char* pszUrl) { ::OpenUrl(pszUrl); }
 
     // ---- layout, display record, placement, painting ----
+    // Measuring and arranging: Measure.cpp (over the plain functions of Arrange.cpp).
     SIZE MeasureCompositionText(CWnd* pWnd);
     void MeasureLayout(CWnd* pWnd);
     SIZE ArrangeLayout(CWnd* pWnd);
+    // The display record, rows, placement and hit tests: DisplayRecord.cpp.
     void SetProperty(UIProperty* prop);
     BOOL ShouldShow(CWnd* pWnd);
     void RefreshRows(UINT nRows);
@@ -100,6 +104,7 @@ public:
     int HitTest(const RECT* pClient, POINT pt, WORD* pHit);
     // The engine row of a visible row, or 0xFFFFFFFF when no row holds it.
     UINT VisibleRowToIndex(UINT nVisible);
+    // Painting: Paint.cpp.
     void OnPaint(CWnd* pWnd);
     // Composes the whole window into a buffer context (everything OnPaint
     // draws before its one copy to the window); ptMouse in client coordinates.
@@ -125,7 +130,7 @@ public:
     FrameKey MakeFrameKey(int W, int H) const;
     CPaintCache m_paintCache;
 
-    // ---- mouse, search box, window messages ----
+    // ---- mouse (MouseHandling.cpp), search box and window messages (SearchBox.cpp) ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize
     // (IsEditActive) call them; defined with the search box.
     void CreateSearchPopup();
@@ -153,8 +158,9 @@ public:
     void ReleaseSearchBoxes();
 
 private:
-    int HitTestWindow(CWnd* pWnd, POINT point, WORD* pHit);
-    void SelectCandidate(HWND hWnd, WORD hit);
+    int HitTestWindow(CWnd* pWnd, POINT point, WORD* pHit);   // MouseHandling.cpp
+    void SelectCandidate(HWND hWnd, WORD hit);                 // MouseHandling.cpp
+    // SearchBox.cpp:
     BOOL EnsureEditBox(SearchEditRecord* rec);   // makes a box whose window is gone again
     void DestroySearchPopup();
 

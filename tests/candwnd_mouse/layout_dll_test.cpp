@@ -116,3 +116,38 @@ TEST(SkinDistances, AVerticalWindowWithNothingFoundHoldsItsSearchButton)
     GetClientRect(w, &rc);
     EXPECT_EQ(28, rc.bottom);
 }
+
+TEST(SkinShape, ANewSkinReshapesAWindowOfTheSameSize)
+{
+    // Two skins alike but for their corners (cut 3 and cut 1): after the
+    // switch the window keeps its size, so no size message reshapes it; the
+    // update must give it the new skin's corners.
+    SessionOptions o;
+    o.skinIni = SkinIni(skinfix::kDefaultSkin, true, 16, 1);
+    MouseSession s("lay_reshape", o);
+    skinfix::SkinSpec round = skinfix::DefaultSkinSpec();
+    round.name = "圆角";
+    round.cornerCut = 1;
+    skinfix::WriteSkin(s.installDir, round);
+    HWND w = ShowThree(s);
+    RECT before{};
+    GetWindowRect(w, &before);
+    auto inShape = [&](int x, int y) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        const bool in = GetWindowRgn(w, rgn) != ERROR && PtInRegion(rgn, x, y);
+        DeleteObject(rgn);
+        return in;
+    };
+    ASSERT_FALSE(inShape(1, 0));   // cut 3: (0,0), (1,0), (0,1), (2,0), (1,1), (0,2)
+
+    skinfix::WriteTextFile(s.installDir + "skin.ini", SkinIni("圆角", true, 16, 1));
+    ASSERT_EQ(1, s.ui.LoadUI(s.installDir.c_str(), 0, nullptr));
+    s.Type(w, "ni");
+    RECT after{};
+    GetWindowRect(w, &after);
+    ASSERT_EQ(before.right - before.left, after.right - after.left);
+    ASSERT_EQ(before.bottom - before.top, after.bottom - after.top);
+    EXPECT_FALSE(inShape(0, 0));
+    EXPECT_TRUE(inShape(1, 0));
+    EXPECT_TRUE(inShape(0, 1));
+}

@@ -10,7 +10,7 @@
 #include "candwnd/Arrange.h"
 #include "candwnd/CandidateWindow.h"
 #include "refcore/CoreDisplay.h"
-#include "paint_support.h"
+#include "PaintSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "refcore/CoreDisplay.h"
 #include "candwnd/PaintPieces.h"
 #include "candwnd/SearchBox.h"
-#include "paint_support.h"
+#include "PaintSupport.h"
 
 namespace {
 

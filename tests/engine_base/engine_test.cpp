@@ -35,15 +35,6 @@ struct EngineFixture {
     J_KbEngine engine;
 };
 
-RefCoreSetup CoreSetup(uint32_t listCount, uint32_t pyList, uint16_t pageSize = 5)
-{
-    RefCoreSetup s;
-    s.listCount = listCount;
-    s.pyList = pyList;
-    s.pageSize = pageSize;
-    return s;
-}
-
 } // namespace
 
 TEST(EngineSetup, ListIdsFollowThePinyinPosition)
@@ -57,7 +48,7 @@ TEST(EngineSetup, ListIdsFollowThePinyinPosition)
         {77, {1, 2, 3}},
     };
     for (const auto& c : cases) {
-        EngineFixture f(CoreSetup(3, c.pyList));
+        EngineFixture f(RefCoreSetup().WithLibraries(3, c.pyList));
         f.Init();
         EXPECT_EQ(c.ids, f.ListIds()) << "pinyin at " << c.pyList;
         const bool hasPinyin = c.pyList < 3;
@@ -78,7 +69,7 @@ TEST(EngineSetup, ListIdsFollowThePinyinPosition)
 
 TEST(EngineSetup, NormalListsPointIntoTheListArray)
 {
-    EngineFixture f(CoreSetup(4, 1));
+    EngineFixture f(RefCoreSetup().WithLibraries(4, 1));
     f.Init();
     const uint8_t* base = static_cast<const uint8_t*>(f.core.Config().pListData);
     EXPECT_EQ(base, f.engine.pLists[0].pData);
@@ -93,7 +84,7 @@ TEST(EngineSetup, NormalListsPointIntoTheListArray)
 
 TEST(EngineSetup, ListLookup)
 {
-    RefCoreSetup s = CoreSetup(3, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     s.curList = 2;
     EngineFixture f(s);
     f.Init();
@@ -115,7 +106,7 @@ TEST(EngineSetup, ListLookup)
     EXPECT_EQ(nullptr, f.engine.GetCandList(LIST_CURRENT));
 
     // Without a pinyin library the byte 0xFF names no list.
-    EngineFixture none(CoreSetup(2, NO_PINYIN_LIST));
+    EngineFixture none(RefCoreSetup().WithLibraries(2, NO_PINYIN_LIST));
     none.Init();
     EXPECT_EQ(nullptr, none.engine.GetCandList(0xFF));
 }
@@ -125,7 +116,7 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
     ScratchDir dir("later");
     dir.Write("tab1.txt", "17\tCtrl\n16\tShift\n");
     dir.Write("tab2.txt", "65\t90\tletters\n");
-    RefCoreSetup s = CoreSetup(3, 0, 5);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     s.iniPath = dir.File("list.ini");
     EngineFixture f(s);
     f.Init();
@@ -162,7 +153,7 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
 
 TEST(EngineSetup, PageSizeZeroIsOne)
 {
-    EngineFixture f(CoreSetup(2, NO_PINYIN_LIST, 0));
+    EngineFixture f(RefCoreSetup().WithLibraries(2, NO_PINYIN_LIST).WithPage(0));
     f.Init();
     EXPECT_EQ(1u, f.engine.cfg.nPageSize);
     EXPECT_EQ(1u, f.engine.GetCandList(0)->nCurPageSize);
@@ -172,7 +163,7 @@ TEST(EngineSetup, PageSizeZeroIsOne)
 
 TEST(EngineSetup, RecordAndTableSizes)
 {
-    EngineFixture f(CoreSetup(3, 0));
+    EngineFixture f(RefCoreSetup().WithLibraries(3, 0));
     // A record longer than 80 bytes and a table longer than 48: only those are taken.
     struct { J_KbConfig cfg; uint8_t extra[16]; } bigCfg;
     bigCfg.cfg = f.core.Config();
@@ -207,7 +198,7 @@ TEST(EngineSetup, RecordAndTableSizes)
 
 TEST(EngineSetup, NullPointersInTheRecord)
 {
-    EngineFixture f(CoreSetup(3, 1));
+    EngineFixture f(RefCoreSetup().WithLibraries(3, 1));
     J_KbConfig cfg = f.core.Config();
     cfg.pListData = nullptr;
     cfg.pPyData = nullptr;
@@ -233,7 +224,7 @@ TEST(EngineSetup, NullPointersInTheRecord)
     EXPECT_EQ(3u, f.core.clearedLists.size());
 
     // With the core's variables the accessors read them afresh.
-    EngineFixture g(CoreSetup(3, 0));
+    EngineFixture g(RefCoreSetup().WithLibraries(3, 0));
     g.core.SetListOrder({2, LIST_CURRENT});
     g.core.maxRows = 2;
     g.core.codeMode = CODEMODE_CUT;
@@ -254,7 +245,7 @@ TEST(EngineHotKeys, KeyFilesBesideTheIniAndTheResetFlag)
     ScratchDir dir("淺ini");
     dir.Write("tab1.txt", "17\tCtrl\n16\tShift\n");
     dir.Write("tab2.txt", "48\t57\tdigits\n65\t90\tletters\n");
-    RefCoreSetup s = CoreSetup(2, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(2, 0);
     s.iniPath = dir.File("淺.ini");
     WritePrivateProfileStringA("HOTKEY", "200017", "Ctrl + Home", s.iniPath.c_str());
     {
@@ -283,7 +274,7 @@ TEST(EngineHotKeys, KeyFilesBesideTheIniAndTheResetFlag)
 
 TEST(EngineReset, FullResetSequence)
 {
-    RefCoreSetup s = CoreSetup(3, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     EngineFixture f(s);
     f.Init();
     f.engine.segments.Push("中", "A-", "zh", "2");
@@ -344,7 +335,7 @@ TEST(EngineSetup, LongAndFolderlessIniPaths)
     for (int i = 0; i < 40; ++i) longPath += "folder_name\\";
     longPath += "list.ini";  // far beyond MAX_PATH: nothing opens, nothing overflows
     for (const std::string& path : {longPath, std::string("list.ini")}) {
-        RefCoreSetup s = CoreSetup(2, 0);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(2, 0);
         s.iniPath = path;
         EngineFixture f(s);
         f.Init();

@@ -89,6 +89,17 @@ LRESULT CALLBACK HostWndProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
     return ::DefWindowProcA(h, m, wp, lp);
 }
 
+struct OtherThreadCall {
+    DoModulFn fn;
+    int result;
+};
+DWORD WINAPI CallFromOtherThread(void* p)
+{
+    auto* c = static_cast<OtherThreadCall*>(p);
+    c->result = CallDoModul(c->fn, 0, nullptr, 0, nullptr, nullptr);
+    return 0;
+}
+
 TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
 {
     KestruneLib lib;
@@ -110,8 +121,10 @@ TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
     HWND frame = nullptr;
     bool enabled = false;
     int nested = -1;
+    size_t before = 0;
     driver.Step("shown", [&] { frame = FindFrame(); return frame && ::IsWindowVisible(frame); })
         .Step("caller's messages and Ctrl+S", [&] {
+            before = ProcessTopWindows().size();
             enabled = ::IsWindowEnabled(host.h) != FALSE;
             ::GetKeyboardState(keys);
             keys[VK_CONTROL] = 0x80;
@@ -126,6 +139,13 @@ TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
             bool kept = false;
             nested = CallDoModul(lib.doModul, 0, dir.Path().c_str(), 0, nullptr, &kept);
             EXPECT_TRUE(kept);
+            // and from another thread
+            OtherThreadCall call{lib.doModul, -1};
+            HANDLE t = ::CreateThread(nullptr, 0, &CallFromOtherThread, &call, 0, nullptr);
+            EXPECT_EQ(::WaitForSingleObject(t, 5000), WAIT_OBJECT_0);
+            ::CloseHandle(t);
+            EXPECT_EQ(call.result, 0);
+            EXPECT_EQ(ProcessTopWindows().size(), before);  // nothing was opened
             return true;
         })
         .Step("the frame's own Ctrl+S saves", [&] {
