@@ -41,9 +41,9 @@ TEST(KestruneRunAgain, StartPageIsStoredOnEveryCallAndTheLastPageIsRead)
     EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), 3), 0);
     EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "3");
     // -1: the page stored by the last close, not the 3 of the last call
-    ::WritePrivateProfileStringA("STATUS", "iItemLast", "5", (dir.Path() + "list.ini").c_str());
+    ::WritePrivateProfileStringA("STATUS", "iItemLast", "4", (dir.Path() + "list.ini").c_str());
     EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), -1), 0);
-    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "5");
+    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "4");
 }
 
 TEST(KestruneRunAgain, NullFolderKeepsTheFolderOfTheLastCall)
@@ -72,9 +72,9 @@ TEST(KestruneRunAgain, RunsAfterUnloadAndReloadAndByOrdinal)
         ASSERT_TRUE(lib.Load(KestruneDllPath(), byOrdinal));
         EXPECT_EQ(lib.getAttribThread(), ::GetCurrentThread());
         bool shown = false;
-        EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), byOrdinal ? 6 : 7, &shown), 0);
+        EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), byOrdinal ? 2 : 3, &shown), 0);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), byOrdinal ? "6" : "7");
+        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), byOrdinal ? "2" : "3");
         EXPECT_TRUE(Leftovers(lib.h).empty()) << ::testing::PrintToString(Leftovers(lib.h));
         lib.Free();
         EXPECT_EQ(::GetModuleHandleA("Kestrune.dll"), nullptr);
