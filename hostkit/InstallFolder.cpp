@@ -40,7 +40,7 @@ const std::string& SampleDatText()
         ";",
         "[\\Borvane拼音设置\\常用设置]",
         "设置项\t当前值\t>>\t",
-        "输入习惯\t\t>>\t100\tStaticText\tvoid\t",
+        "输入习惯\t\t\t>>\t100\tStaticText\tvoid\t",
         "每页候选个数\t\t\t>>\tnPageSize\tComboBox\tint\t5\\n7\\n9\\n\t",
         "启用词语联想\t\t\t>>\tbLearn\tComboBox\tbool\t否\\n是\\n\t",
         ";",

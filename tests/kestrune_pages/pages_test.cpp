@@ -3,6 +3,7 @@
 // applying a skin.
 #include "PageFixture.h"
 #include "ui/afxres.h"
+#include <algorithm>
 #include "Kestrune/HostCommand.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(PagesRun, SampleTreeAndTheFirstPagesValues)
 const std::vector<std::string> kRulePages = {"根", "\t规则", "\t界面设置"};
 const std::vector<std::string> kRuleRows = {
     "项\t值\t>>\t",
-    "标题\t\t>>\t100\tStaticText\tvoid\t",
+    "标题\t\t\t>>\t100\tStaticText\tvoid\t",
     "三\t\t\t>>\tkB3\tComboBox\tbool\t否\\n是\\n\t",
     "",
     "负一\t\t\t>>\tkBm1\tComboBox\tbool\t否\\n是\\n\t",
@@ -429,6 +430,49 @@ TEST_F(PagesRun, TheInterfacePageGivesTheChooserSixtyFivePercent)
         SelectPage(1);
         EXPECT_EQ(Height(RectIn(chooser, right)), 0);
         EXPECT_EQ(RectIn(grid, right).top, 6);
+    });
+    Run(1);
+}
+
+// ---- the grid's look
+
+int TextWidth(HWND grid, const std::string& text)
+{
+    HDC dc = ::GetDC(grid);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(grid, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(grid, dc);
+    return size.cx;
+}
+
+TEST_F(RulesRun, ColumnsFitTheWidestTextAndHeaderRowsAreGrey)
+{
+    Then("widths", [&] {
+        int w0 = 10, w1 = 10;
+        w0 = std::max(w0, TextWidth(grid, "项") + 16);
+        w1 = std::max(w1, TextWidth(grid, "值") + 20);
+        for (const std::string& n : kRuleNames) w0 = std::max(w0, TextWidth(grid, n) + 16);
+        for (const std::string& v : kRuleValues) w1 = std::max(w1, TextWidth(grid, v) + 20);
+        EXPECT_EQ(ListView_GetColumnWidth(grid, 0), w0);
+        EXPECT_EQ(ListView_GetColumnWidth(grid, 1), w1);
+    });
+    Then("grey", [&] {
+        ::RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        // grey pixels in the row's bounds: the header row has them, a value row none
+        auto greyIn = [&](int row) {
+            RECT rc{};
+            ListView_GetItemRect(grid, row, &rc, LVIR_BOUNDS);
+            HDC dc = ::GetDC(grid);
+            int n = 0;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x) n += ::GetPixel(dc, x, y) == RGB(192, 192, 192);
+            ::ReleaseDC(grid, dc);
+            return n;
+        };
+        EXPECT_GT(greyIn(0), 20);
+        EXPECT_EQ(greyIn(1), 0);
     });
     Run(1);
 }
