@@ -23,6 +23,10 @@ int main(int argc, char** argv)
         install.Write("dat.txt", SampleDatText());
         std::printf("sample dat.txt written to %s\n", GbkToUtf8(folder).c_str());
     }
+    if (!install.Exists("skin\\attrib_tree.bmp")) {
+        install.WriteSamplePictures();
+        std::printf("sample page icons and skin \"default\" written\n");
+    }
 
     KestruneLib lib;
     if (!lib.Load(KestruneDllPath())) {

@@ -268,7 +268,7 @@ COLORREF DrawnPixel(HIMAGELIST list, int image, int x, int y)
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, cx, -cy, 1, 32, BI_RGB};
+    bi.bmiHeader = {sizeof bi.bmiHeader, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = ::CreateCompatibleDC(nullptr);
@@ -438,11 +438,9 @@ TEST_F(PagesRun, TheInterfacePageGivesTheChooserSixtyFivePercent)
 
 int TextWidth(HWND grid, const std::string& text)
 {
-    HDC dc = ::GetDC(grid);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(grid, WM_GETFONT, 0, 0)));
+    HDC dc = ::GetDC(grid);  // the grid measures in its window's own context
     SIZE size{};
     ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(dc, old);
     ::ReleaseDC(grid, dc);
     return size.cx;
 }
