@@ -344,6 +344,10 @@ bool PrepareHostRun(std::string& folder, KestruneLib& lib)
         install.Write("dat.txt", SampleDatText());
         std::printf("sample dat.txt written to %s\n", GbkToUtf8(folder).c_str());
     }
+    if (!install.Exists("skin\\attrib_tree.bmp")) {
+        install.WriteSamplePictures();
+        std::printf("sample page icons and skin \"default\" written\n");
+    }
     if (lib.Load(KestruneDllPath())) return true;
     std::printf("Kestrune.dll did not load\n");
     return false;

@@ -23,7 +23,7 @@
 #include <vector>
 #include "hostkit/HostKit.h"
 
-// Both modes: the folder ended with a backslash, the sample "dat.txt" written
-// when it has none, the library beside the program loaded (false: it did not load).
+// Both modes: the folder ended with a backslash, the sample "dat.txt" and
+// its pictures written when it has none, the library beside the program loaded (false: it did not load).
 bool PrepareHostRun(std::string& folder, KestruneLib& lib);
 int RunHostScript(const std::vector<std::string>& args);

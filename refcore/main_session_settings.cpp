@@ -7,6 +7,8 @@
 #include "refcore/RefSession.h"
 #include "refcore/SettingsHost.h"
 #include "winpic/WindowPicture.h"
+#include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -19,8 +21,16 @@ std::string FullPath(const std::string& path)
 
 bool StepSettings(Session& s, const std::string& arg)
 {
-    const std::string png = FullPath(arg.empty() ? ProgramFolder() + "settings_window.png" : arg);
-    const SettingsHostRun run = RunSettingsHost({s.Install().Folder(), png}, 60000);
+    // "[page][,file]": a leading number is the start page, the rest the picture's file
+    std::string page = "-1", file = arg;
+    if (!arg.empty() && (std::isdigit(static_cast<unsigned char>(arg[0])) || arg[0] == '-')) {
+        const size_t comma = arg.find(',');
+        page = std::to_string(std::atoi(arg.substr(0, comma).c_str()));
+        file = comma == std::string::npos ? std::string() : arg.substr(comma + 1);
+    }
+    const std::string defaultName = page == "-1" ? "settings_window.png" : "settings_page" + page + ".png";
+    const std::string png = FullPath(file.empty() ? ProgramFolder() + defaultName : file);
+    const SettingsHostRun run = RunSettingsHost({s.Install().Folder(), png, page}, 60000);
     if (!run.error.empty()) s.notes.push_back(run.error);
     for (const std::string& line : run.lines)
         if (!line.empty()) s.notes.push_back(Utf8ToGbk(line));
@@ -31,7 +41,7 @@ bool StepSettings(Session& s, const std::string& arg)
 
 SessionStepRegistrar kSettingsSteps[] = {
     {"settings", &StepSettings,
-     "settings:[file]  open the settings window through the 32-bit Kestrune.dll, save a PNG of it, close it"},
+     "settings:[page][,file]  open the settings window through the 32-bit Kestrune.dll on a start page, save a PNG of it, close it"},
 };
 
 }  // namespace
