@@ -204,6 +204,55 @@ void RemoveUsedOptions(std::string& options, const std::vector<std::string>& val
     }
 }
 
+// ---- editing
+
+EditStart BeginEditAction(const PageCellTable& cells, int listRow, bool hovering)
+{
+    const std::string kind = cells.GetCell(listRow, RF_KIND);
+    if (kind == "ComboBox") return EditStart::DropDown;
+    if (hovering) return EditStart::None;
+    if (kind == "ST_HotKey") return EditStart::HotkeyCapture;
+    if (kind == "J_Button") return EditStart::RowAction;
+    return EditStart::None;
+}
+
+std::string EditorOptions(const PageCellTable& cells, int listRow, const std::vector<std::string>& valuesAbove)
+{
+    std::string options = cells.GetCell(listRow, RF_OPTIONS);
+    if (cells.CellIs(listRow, RF_TYPE, "mutex")) RemoveUsedOptions(options, valuesAbove);
+    return options;
+}
+
+HoverStep HoverDecision(bool cellHit, int row, int lastHoveredRow, bool editorVisible)
+{
+    HoverStep s;
+    if (!cellHit) {
+        s.bHideEditor = true;
+    } else if (row != lastHoveredRow || !editorVisible) {
+        s.bCommitFirst = editorVisible;
+        s.bBeginEdit = true;
+    }
+    return s;
+}
+
+bool DropDownCommitChanges(int selectedIndex, const std::string& chosenText, const std::string& cellText)
+{
+    return selectedIndex != -1 && chosenText != cellText;
+}
+
+HotkeyCommit CommitHotkey(HotKeyBindings& hotkeys, const PageCellTable& cells, int listRow,
+                          const std::string& capturedText, const std::function<bool()>& confirmMove)
+{
+    HotkeyCommit c;
+    std::string moved;
+    c.bChanged = hotkeys.AssignHotkey(cells.GetCell(listRow, RF_KEY), capturedText, c.strCellText, confirmMove, &moved);
+    if (c.bChanged && !moved.empty()) {
+        c.nOwnerListRow = cells.FindListRowByKey(moved);
+        c.strOwnerCellText = hotkeys.CellText(moved);
+    }
+    return c;
+}
+
 // ---- saving
 
 std::vector<IniWrite> PlanPageValues(const PageCellTable& cells, const std::vector<std::string>& values, bool raw,

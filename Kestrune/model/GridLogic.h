@@ -109,6 +109,43 @@ GridValue GetValueText(const PageCellTable& cells, int listRow, const std::strin
 // option equal to each value of the rows above that is neither empty nor "无".
 void RemoveUsedOptions(std::string& options, const std::vector<std::string>& valuesAbove);
 
+// What the grid's BeginEdit does for a list row: a "ComboBox" row opens the
+// drop-down editor (hovering or not); every other row hides it, and only a
+// double click (not hovering) starts the capture box of a "ST_HotKey" row or
+// the action of a "J_Button" row.
+enum class EditStart { DropDown, HotkeyCapture, RowAction, None };
+EditStart BeginEditAction(const PageCellTable& cells, int listRow, bool hovering);
+// The options the drop-down editor offers on list row i: right field 3, on a
+// "mutex" row without the values of the rows above (RemoveUsedOptions).
+std::string EditorOptions(const PageCellTable& cells, int listRow, const std::vector<std::string>& valuesAbove);
+
+// One mouse move over the grid: no cell hit hides the drop-down editor; a
+// new row, or the editor hidden, commits an open editor first and begins
+// editing the row (which becomes the last hovered row); else nothing.
+struct HoverStep {
+    bool bHideEditor = false;
+    bool bCommitFirst = false;
+    bool bBeginEdit = false;
+};
+HoverStep HoverDecision(bool cellHit, int row, int lastHoveredRow, bool editorVisible);
+
+// A commit of the drop-down editor changes the cell only with a selection
+// whose text differs byte for byte from the cell's.
+bool DropDownCommitChanges(int selectedIndex, const std::string& chosenText, const std::string& cellText);
+
+// A commit of the hotkey capture box on list row i: the captured text bound
+// to the row's key (HotKeyBindings::AssignHotkey, asking confirmMove on a
+// conflict). When it moved the text away from another id, the first list row
+// of the shown page with that id as its key gets that id's new cell text.
+struct HotkeyCommit {
+    bool bChanged = false;
+    std::string strCellText;     // the row's new value, when changed
+    int nOwnerListRow = -1;      // the row of the id the text was taken from, -1: none shown
+    std::string strOwnerCellText;
+};
+HotkeyCommit CommitHotkey(HotKeyBindings& hotkeys, const PageCellTable& cells, int listRow,
+                          const std::string& capturedText, const std::function<bool()>& confirmMove);
+
 // One key written by a page save.
 struct IniWrite {
     std::string strKey;

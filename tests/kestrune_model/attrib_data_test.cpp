@@ -102,6 +102,14 @@ TEST(AttribDataLoad, CrLfReadsLikeLfAndHotkeyIdsAreAppended)
         }
     }
     EXPECT_EQ((Fields{"kept", "200001", "200000"}), crlf.ids);
+
+    // Without a final line break: the same rows, once the last section ends with ";".
+    const std::string closed = "[main]\nR\n;\n[\\R]\nab\tcd\n;";
+    Loaded a = LoadText(dir, closed), b = LoadText(dir, closed + "\n");
+    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_EQ(1u, a.data.vecItems[0].size());
+    ASSERT_EQ(1u, b.data.vecItems[0].size());
+    EXPECT_EQ(a.data.vecItems[0][0].vecLeft, b.data.vecItems[0][0].vecLeft);
 }
 
 TEST(AttribDataLoad, ReadLinesSplitsAtLfAndDropsOnlyTheCrBeforeIt)

@@ -65,6 +65,10 @@ TEST(PageCellTable, ListRowsSkipPageRowsWithoutLeftFields)
     EXPECT_TRUE(cells.IsValueSet(1));
     EXPECT_FALSE(cells.IsInterfacePage());
 
+    const auto headingsOnly = Rows({"名称\t值\t"});
+    cells.Assign(&headingsOnly, "\t常规");
+    EXPECT_EQ(0, cells.ListRowCount());
+
     cells.Assign(nullptr, "x");
     EXPECT_EQ(0, cells.ListRowCount());
     EXPECT_EQ("", cells.GetCell(0, RF_KEY));
@@ -203,6 +207,46 @@ TEST(GridOptions, RemoveUsedOptionsTakesTheFirstWholeOptionEqualToEachValueAbove
         RemoveUsedOptions(options, c.above);
         EXPECT_EQ(c.left, options) << c.options;
     }
+}
+
+TEST(GridEditing, WhichEditorARowOpensAndWhatAHoverDoes)
+{
+    const auto rows = Rows({
+        "名称\t值\t",
+        "选项\t\t\t>>\tnA\tComboBox\tmutex\t无\\nA\\nB\\n",
+        "热键\t\t\t>>\t200000\tST_HotKey\tstr\t",
+        "按钮\t\t\t>>\tj\tJ_Button\tint\t",
+        "文本\t\t\t>>\ts\tStaticText\tstr\t",
+        "整数\t\t\t>>\tnB\tComboBox\tint\tA\\nB\\n",
+    });
+    PageCellTable cells;
+    cells.Assign(&rows, "\t常规");
+    struct { int row; bool hovering; EditStart start; } cases[] = {
+        {0, true, EditStart::DropDown}, {0, false, EditStart::DropDown},
+        {1, true, EditStart::None},     {1, false, EditStart::HotkeyCapture},
+        {2, true, EditStart::None},     {2, false, EditStart::RowAction},
+        {3, false, EditStart::None},    {7, false, EditStart::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.start, BeginEditAction(cells, c.row, c.hovering)) << c.row << c.hovering;
+    EXPECT_EQ("无\\nB\\n", EditorOptions(cells, 0, {"A"}));
+    EXPECT_EQ("A\\nB\\n", EditorOptions(cells, 4, {"A"}));   // only "mutex" rows lose options
+
+    struct { bool hit; int row, last; bool visible; bool hide, commit, begin; } hovers[] = {
+        {false, -1, 2, true, true, false, false},
+        {true, 3, 2, true, false, true, true},     // another row: commit the open editor first
+        {true, 3, 2, false, false, false, true},
+        {true, 2, 2, false, false, false, true},   // the same row with the editor closed opens it again
+        {true, 2, 2, true, false, false, false},
+    };
+    for (const auto& h : hovers) {
+        HoverStep s = HoverDecision(h.hit, h.row, h.last, h.visible);
+        EXPECT_EQ(h.hide, s.bHideEditor);
+        EXPECT_EQ(h.commit, s.bCommitFirst);
+        EXPECT_EQ(h.begin, s.bBeginEdit);
+    }
+    EXPECT_TRUE(DropDownCommitChanges(1, "B", "A"));
+    EXPECT_FALSE(DropDownCommitChanges(1, "A", "A"));
+    EXPECT_FALSE(DropDownCommitChanges(-1, "", "A"));
 }
 
 struct SavePage {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kestrune/model/AttribData.h"
+#include "Kestrune/model/GridLogic.h"
 #include "Kestrune/model/HotKeyBindings.h"
 #include "Kestrune/model/SettingsIni.h"
 #include "tests/kestrune_model/ModelTestFiles.h"
@@ -272,6 +273,38 @@ TEST(HotkeyBindings, AssignFindAndRemoveSequences)
     cell = "kept";
     b.RemoveHotkey("299999", 2, cell);
     EXPECT_EQ("kept", cell);
+}
+
+TEST(HotkeyBindings, CaptureCommitUpdatesTheOwnersRowOnlyWhenShown)
+{
+    J_AttribData parser;
+    std::vector<AttribItem> rows;
+    Fields ids;
+    for (const char* line : {"名称\t值\t", "软键盘\t\t\t>>\t200000\tST_HotKey\tstr\t",
+                             "软键盘1\t\t\t>>\t200001\tST_HotKey\tstr\t"}) {
+        rows.emplace_back();
+        parser.ParseItemLine(line, rows.back(), ids);
+    }
+    PageCellTable cells;
+    cells.Assign(&rows, "\t快捷键");
+    HotKeyBindings b = Bindings({"200000", "200001", "200002"}, {{"Ctrl + Shift + K"}, {}, {"Esc"}});
+    auto ok = [] { return true; };
+
+    HotkeyCommit c = CommitHotkey(b, cells, 1, "Ctrl + Shift + K", ok);
+    EXPECT_TRUE(c.bChanged);
+    EXPECT_EQ("Ctrl + Shift + K", c.strCellText);
+    EXPECT_EQ(0, c.nOwnerListRow);
+    EXPECT_EQ("", c.strOwnerCellText);
+
+    c = CommitHotkey(b, cells, 1, "Esc", ok);  // taken from an id this page does not show
+    EXPECT_TRUE(c.bChanged);
+    EXPECT_EQ("Ctrl + Shift + K,Esc", c.strCellText);
+    EXPECT_EQ(-1, c.nOwnerListRow);
+
+    c = CommitHotkey(b, cells, 1, "Esc", ok);  // already bound here
+    EXPECT_FALSE(c.bChanged);
+    c = CommitHotkey(b, cells, 0, "", ok);
+    EXPECT_FALSE(c.bChanged);
 }
 
 } // namespace
