@@ -12,8 +12,7 @@ extern "C" int WINAPI KestruneDoModul(DWORD reserved, const char* installDir, in
                                       HostCommandProc callback)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (theApp.m_bInRun) return 0;  // one run at a time: a call from inside a run is refused
-    theApp.m_bInRun = true;
+    if (theApp.m_bInRun.exchange(true)) return 0;  // one run at a time
     try {
         CDialogTemp dlg(reserved, installDir, startPage, callback);
         dlg.DoModal();

@@ -1,6 +1,7 @@
 // The settings library's application object: the installation folder and the
 // start page, kept across runs, and one run of the settings window.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include "afxwin.h"
@@ -23,8 +24,9 @@ public:
 
     std::string m_strInstallDir = "C:\\Program Files\\Grenmoor\\zemq1\\";
     int m_nStartPage = -1;
-    // From the export's entry to its return: a nested call is refused.
-    bool m_bInRun = false;
+    // From the export's entry to its return: a call meanwhile (nested, or
+    // from another thread) is refused.
+    std::atomic<bool> m_bInRun{false};
 
 private:
     void EndRun();

@@ -4,6 +4,7 @@
 #include "Kestrune/KestruneDoc.h"
 #include "Kestrune/SkinListView.h"
 #include "Kestrune/TreeView.h"
+#include "Kestrune/model/GridLogic.h"
 #include "Kestrune/res/resource.h"
 #include "ui/afxres.h"
 #include "ui/afxrun.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr DWORD kFrameStyle = 0xCF8000;  // overlapped window with the document title in the caption
 constexpr COLORREF kToolBarMask = RGB(212, 208, 200);
 constexpr char kCaption[] = "Borvane拼音";
-constexpr char kInterfacePage[] = "界面设置";
+constexpr char kIconStrip[] = "skin\\attrib_tree.bmp";
 
 void LoadStrip(CImageList& list, UINT id)
 {
@@ -77,7 +78,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*)
     if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
     m_tree = std::make_unique<J_TreeView>(m_pDoc);
     m_skins = std::make_unique<J_SkinListView>();
-    m_grid = std::make_unique<ST_Img_Attrib_ListCtrl>();
+    m_grid = std::make_unique<ST_Img_Attrib_ListCtrl>(m_pDoc);
     const bool ok = m_wndSplitter.CreateView(0, 0, m_tree.get(), SIZE{125, 100}) &&
                     m_wndSplitterRight.CreateStatic(&m_wndSplitter, 2, 1, WS_CHILD | WS_VISIBLE,
                                                     CSplitterWnd::IdFromRowCol(0, 1)) &&
@@ -121,33 +122,53 @@ BOOL CMainFrame::LoadAll(HostCommandProc callback)
     std::vector<std::string> noGrid;
     m_attribData.Load(m_strInstallDir + "dat.txt", m_pAttribList ? m_pAttribList->HotkeyIds() : noGrid);
     if (m_pTreeView) m_pTreeView->m_pAttribData = &m_attribData;
+    LoadPagesAndSkins();
     return TRUE;
+}
+
+// The rest of loading, after the page model: the hotkeys, the skins, then the
+// tree, whose first selection shows a page at once (everything above is needed then).
+void CMainFrame::LoadPagesAndSkins()
+{
+    if (m_pAttribList) m_pAttribList->ReadHotkeySection(ListIniPath());
+    if (m_pSkinList) m_pSkinList->FillSkins(m_strInstallDir);
+    if (m_pTreeView) m_pTreeView->InitTree(m_strInstallDir + kIconStrip, "attrib.txt");
 }
 
 BOOL CMainFrame::ShowPage(int page)
 {
     if (page < 0 || static_cast<size_t>(page) >= m_attribData.vecPages.size() || m_attribData.IsPageEmpty(page))
         return FALSE;
+    if (!m_pAttribList) return FALSE;
+    m_pAttribList->ResetAll();
+    const std::string name = m_attribData.GetPageName(page);
+    m_pAttribList->Cells().Assign(&m_attribData.vecItems[page], name);
     RECT rc{};
     m_wndSplitterRight.GetClientRect(&rc);
-    if (m_attribData.GetPageName(page).find(kInterfacePage) != std::string::npos)
-        m_wndSplitterRight.SetRowInfo(0, static_cast<int>(rc.bottom * 0.65), 0);
-    else
-        m_wndSplitterRight.SetRowInfo(0, 0, 1000);
+    const SplitterRowSize row = ChooserRowSize(name, rc.bottom - rc.top);
+    m_wndSplitterRight.SetRowInfo(0, row.nIdeal, row.nMin);
     m_wndSplitterRight.RecalcLayout();
+    m_pAttribList->LoadPage(m_strInstallDir + "skin.ini", ListIniPath(), m_strInstallDir + kIconStrip);
     return TRUE;
 }
 
 BOOL CMainFrame::SavePage(int page)
 {
-    if (page == 0) page = 1;
-    if (page < 0 || m_attribData.IsPageEmpty(page)) return FALSE;
+    if (page == 0) page = 1;  // the root is saved as its first child
+    if (page < 0 || m_attribData.IsPageEmpty(page) || !m_pAttribList) return FALSE;
+    m_pAttribList->WriteHotkeySection("HOTKEY", ListIniPath());
+    if (IsInterfacePageName(m_attribData.GetPageName(page)))
+        m_pAttribList->SavePageValues("GloBal", m_strInstallDir + "skin.ini", true);
+    else
+        m_pAttribList->SavePageValues("main", ListIniPath(), false);
     return TRUE;
 }
 
+int CMainFrame::SelectedPage() const { return m_pTreeView ? m_pTreeView->GetSelectedPageIndex() : -1; }
+
 void CMainFrame::OnSavePage()
 {
-    SavePage(m_pTreeView ? m_pTreeView->GetSelectedPageIndex() : -1);
+    SavePage(SelectedPage());
     SetMessageText("保存成功");
     m_pDoc->SetModifiedFlag(false);
 }
@@ -157,13 +178,17 @@ void CMainFrame::OnRestoreDefaults()
     if (AfxMessageBox("确认恢复默认设置?", MB_OKCANCEL, kCaption, m_hWnd) != IDOK) return;
     if (!m_pAttribList) return;
     m_pAttribList->NotifyHost(m_hWnd, HC_RESTORE_DEFAULTS);
-    ShowPage(m_pTreeView ? m_pTreeView->GetSelectedPageIndex() : -1);
+    m_pAttribList->ReadHotkeySection(ListIniPath());
+    ShowPage(SelectedPage());
 }
 
-LRESULT CMainFrame::OnSelectSkin(WPARAM wParam, LPARAM)
+LRESULT CMainFrame::OnSelectSkin(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == 0) return 0;
-    SavePage(m_pTreeView ? m_pTreeView->GetSelectedPageIndex() : -1);
+    if (wParam == 0) {
+        if (!m_pAttribList || !lParam) return 0;
+        return m_pAttribList->SetValueText(0, reinterpret_cast<const char*>(lParam));
+    }
+    SavePage(SelectedPage());
     if (m_pAttribList) m_pAttribList->NotifyHost(m_hWnd, HC_APPLY_SKIN);
     return 1;
 }
@@ -207,6 +232,13 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return ShowPage(static_cast<int>(wParam));
     case WM_SELECT_SKIN:
         return OnSelectSkin(wParam, lParam);
+    case WM_SETFOCUS:
+        // the keyboard goes to the page tree, as to the active view
+        if (J_TreeView* tree = GetTreeView()) {
+            ::SetFocus(*tree);
+            return 0;
+        }
+        break;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }

@@ -55,6 +55,8 @@ private:
     void OnSavePage();
     void OnRestoreDefaults();
     LRESULT OnSelectSkin(WPARAM wParam, LPARAM lParam);
+    void LoadPagesAndSkins();
+    int SelectedPage() const;
     std::string ListIniPath() const { return m_strInstallDir + "list.ini"; }
 
     CKestruneDoc* m_pDoc;

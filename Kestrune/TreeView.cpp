@@ -1,6 +1,17 @@
 #include "Kestrune/TreeView.h"
+#include "Kestrune/KestruneDoc.h"
+#include "Kestrune/MainFrame.h"
 #include "Kestrune/model/AttribData.h"
-#include <string>
+#include "Kestrune/model/PageTree.h"
+#include "Kestrune/res/resource.h"
+#include "ui/afxrun.h"
+#include "afxgdi.h"
+#include <vector>
+
+namespace {
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+constexpr char kCaption[] = "Borvane拼音";
+}  // namespace
 
 BOOL J_TreeView::PreCreateWindow(CREATESTRUCTA& cs)
 {
@@ -8,25 +19,87 @@ BOOL J_TreeView::PreCreateWindow(CREATESTRUCTA& cs)
     return CTreeView::PreCreateWindow(cs);
 }
 
+bool J_TreeView::LoadIconStrip(const std::string& path, CImageList& list)
+{
+    if (path.empty()) return false;
+    ScopedBitmap bmp(AfxLoadBitmapFile(path));
+    if (!bmp) return false;
+    BITMAP bm{};
+    if (!::GetObjectA(bmp, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+    if (!list.Create(bm.bmHeight, bm.bmHeight, ILC_COLOR16 | ILC_MASK, 1, 1)) return false;
+    list.Add(bmp, kTransparent);
+    return true;
+}
+
+void J_TreeView::InitTree(const std::string& iconStripPath, const std::string&)
+{
+    if (LoadIconStrip(iconStripPath, m_imageList)) SetImageList(m_imageList);
+    BuildTree();
+    ExpandTop();
+    if (m_hStartItem) SelectItem(m_hStartItem);
+}
+
+void J_TreeView::BuildTree()
+{
+    if (!m_pAttribData || m_pAttribData->vecPages.empty()) return;
+    const std::vector<PageTreeItem> items = BuildPageTree(m_pAttribData->vecPages);
+    std::vector<HTREEITEM> handles(items.size(), nullptr);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int parent = items[i].nParent;
+        handles[i] = InsertItem(items[i].strText, items[i].nImage, parent >= 0 ? handles[parent] : nullptr);
+        if (static_cast<int>(i) == m_nCurPage) m_hStartItem = handles[i];
+    }
+}
+
+void J_TreeView::ExpandTop()
+{
+    HTREEITEM root = GetRootItem();
+    if (!root) return;
+    Expand(root);
+    if (HTREEITEM child = GetChildItem(root)) {
+        Expand(child);
+        SelectItem(child);
+    }
+}
+
 int J_TreeView::GetSelectedPageIndex() const
 {
-    if (!m_hWnd) return -1;
-    HTREEITEM item = TreeView_GetSelection(m_hWnd);
+    HTREEITEM item = GetSelectedItem();
     if (!item) return -1;
-    auto text = [&](HTREEITEM h) {
-        char buf[1024] = {};
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = h;
-        tv.pszText = buf;
-        tv.cchTextMax = sizeof buf;
-        ::SendMessageA(m_hWnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        return std::string(buf);
-    };
-    std::string line = text(item);
-    for (HTREEITEM p = TreeView_GetParent(m_hWnd, item); p; p = TreeView_GetParent(m_hWnd, p)) line.insert(0, 1, '\t');
+    const std::string text = GetItemText(item);
+    int ancestors = 0;
+    for (HTREEITEM p = GetParentItem(item); p; p = GetParentItem(p)) ++ancestors;
     if (!m_pAttribData) return -1;
-    for (size_t i = 0; i < m_pAttribData->vecPages.size(); ++i)
-        if (m_pAttribData->vecPages[i] == line) return static_cast<int>(i);
-    return -1;
+    return PageIndexOfItem(m_pAttribData->vecPages, text, ancestors);
+}
+
+void J_TreeView::OnSelChanged()
+{
+    m_nCurPage = GetSelectedPageIndex();
+    HTREEITEM item = GetSelectedItem();
+    if (item && GetChildItem(item)) Expand(item);
+    ::SendMessageA(ParentFrame(), WM_SELECT_PAGE, static_cast<WPARAM>(m_nCurPage), 0);
+}
+
+void J_TreeView::OnSelChanging()
+{
+    if (!m_pDocument || !m_pDocument->IsModified()) return;
+    if (AfxMessageBox("是否保存?", MB_OKCANCEL | MB_ICONEXCLAMATION, kCaption, m_hWnd) == IDOK)
+        ::SendMessageA(ParentFrame(), WM_COMMAND, ID_SAVE_PAGE, 0);
+    m_pDocument->SetModifiedFlag(false);
+}
+
+BOOL J_TreeView::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_NOTIFY) return FALSE;
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == TVN_SELCHANGEDA || code == TVN_SELCHANGEDW) {
+        OnSelChanged();
+    } else if (code == TVN_SELCHANGINGA || code == TVN_SELCHANGINGW) {
+        OnSelChanging();
+    } else {
+        return FALSE;
+    }
+    *pResult = 0;
+    return TRUE;
 }

@@ -21,6 +21,16 @@ std::string ProgramFolder(const char* path, UINT codePage)
     return std::string(path, end);
 }
 
+std::string OwnProgramFolder(ModulePathReader read, void* context, UINT codePage)
+{
+    char path[MAX_PATH + 1] = {};
+    DWORD len = read(path, MAX_PATH, context);
+    if (!len)
+        return std::string();
+    path[len < MAX_PATH ? len : MAX_PATH] = '\0';
+    return ProgramFolder(path, codePage);
+}
+
 const char* ToolFileName(bool functionPresent, BOOL callResult, BOOL isWow64)
 {
     return functionPresent && callResult && isWow64 ? kTool64 : kTool32;

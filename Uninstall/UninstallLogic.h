@@ -17,6 +17,14 @@ extern const char kCaption[];
 // is not taken for a separator. Empty when the path holds no backslash.
 std::string ProgramFolder(const char* path, UINT codePage);
 
+// Reads a module's path as GetModuleFileNameA does: at most size bytes, unterminated when
+// the path fills them; returns the number of bytes written.
+typedef DWORD (*ModulePathReader)(char* buffer, DWORD size, void* context);
+
+// The folder of the program's own path, read with at most MAX_PATH bytes into a buffer one
+// byte longer and terminated at the length the reader returned.
+std::string OwnProgramFolder(ModulePathReader read, void* context, UINT codePage);
+
 // Which registration tool fits: the 64-bit one only when IsWow64Process exists, the call
 // succeeds and it reports TRUE.
 const char* ToolFileName(bool functionPresent, BOOL callResult, BOOL isWow64);

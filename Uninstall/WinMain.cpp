@@ -33,13 +33,16 @@ bool StartTool(const std::string& target)
     return true;
 }
 
+DWORD ReadOwnPath(char* buffer, DWORD size, void*)
+{
+    return GetModuleFileNameA(nullptr, buffer, size);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    char ownPath[MAX_PATH] = {};
-    DWORD ownLen = GetModuleFileNameA(nullptr, ownPath, MAX_PATH);
-    std::string folder = ownLen ? ProgramFolder(ownPath, CP_ACP) : std::string();
+    std::string folder = OwnProgramFolder(ReadOwnPath, nullptr, CP_ACP);
 
     Wow64Api api;
     std::string source = folder + FittingTool(api);

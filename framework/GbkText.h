@@ -70,6 +70,8 @@ size_t BoundedStrLen(const char* s, size_t maxLen);
 
 // Length of a candidate text before its code letters: the first lower-case
 // letter that starts a character at an even offset, or len when there is none.
-// Unlike a plain even-offset scan it never takes a trail byte for a letter.
+// The offset must be even because the core's code letters follow whole Chinese
+// characters (a letter at an odd offset belongs to the text); unlike a plain
+// even-offset scan this never takes a trail byte for a letter.
 size_t GbkCodeCutLength(const char* s, size_t len);
 inline size_t GbkCodeCutLength(const std::string& s) { return GbkCodeCutLength(s.data(), s.size()); }

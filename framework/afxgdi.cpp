@@ -47,3 +47,11 @@ void AfxCopyFaceName(char (&dst)[LF_FACESIZE], const char* src)
 {
     GbkCopyToBuffer(dst, sizeof(dst), src);
 }
+
+long AfxLiveGdiObjects()
+{
+    long n = 0;
+    for (UINT_PTR i = 1; i <= 0xFFFF; ++i)
+        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(i))) ++n;
+    return n;
+}

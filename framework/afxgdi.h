@@ -2,12 +2,19 @@
 // per handle kind, each pairing an acquire with its release.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <utility>
 
 // Handles the scoped holders below hold right now (acquired, not yet
 // released); a paint or a measurement must leave it where it found it.
 inline long g_afxScopedGdiHeld = 0;
 inline void AfxCountHeld(const void* h, long d) { if (h) g_afxScopedGdiHeld += d; }
+
+// GDI objects of the process right now (bitmaps, regions, pens, fonts, DCs,
+// whoever made them), for leak checks in tests: GetObjectType over the 16-bit
+// handle indices, which under Wine name the live object at that index
+// (GetGuiResources answers 0 there).
+long AfxLiveGdiObjects();
 
 // Owns at most one font; deletes it when replaced or destroyed.
 class CFont {
@@ -35,10 +42,17 @@ private:
 // bytes, never splitting a double-byte character, always terminated.
 void AfxCopyFaceName(char (&dst)[LF_FACESIZE], const char* src);
 
-// GetDC / ReleaseDC of a window (or the screen for a null window).
+// A window's device context, given back with ReleaseDC: by default GetDC
+// (the client area; the screen for a null window), with WholeWindow
+// GetWindowDC (the frame included).
 class ScopedGetDC {
 public:
-    explicit ScopedGetDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) { AfxCountHeld(m_hDC, 1); }
+    enum Area { ClientArea, WholeWindow };
+    explicit ScopedGetDC(HWND hWnd, Area area = ClientArea)
+        : m_hWnd(hWnd), m_hDC(area == WholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
+    {
+        AfxCountHeld(m_hDC, 1);
+    }
     ~ScopedGetDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); AfxCountHeld(m_hDC, -1); }
     ScopedGetDC(const ScopedGetDC&) = delete;
     ScopedGetDC& operator=(const ScopedGetDC&) = delete;
@@ -47,38 +61,6 @@ public:
 
 private:
     HWND m_hWnd;
-    HDC m_hDC;
-};
-
-// GetWindowDC / ReleaseDC: the whole window, frame included.
-class ScopedWindowDC {
-public:
-    explicit ScopedWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetWindowDC(hWnd)) { AfxCountHeld(m_hDC, 1); }
-    ~ScopedWindowDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); AfxCountHeld(m_hDC, -1); }
-    ScopedWindowDC(const ScopedWindowDC&) = delete;
-    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
-    HDC get() const { return m_hDC; }
-    operator HDC() const { return m_hDC; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-};
-
-// BeginPaint / EndPaint.
-class ScopedPaintDC {
-public:
-    explicit ScopedPaintDC(HWND hWnd) : m_hWnd(hWnd), m_ps{}, m_hDC(::BeginPaint(hWnd, &m_ps)) {}
-    ~ScopedPaintDC() { if (m_hDC) ::EndPaint(m_hWnd, &m_ps); }
-    ScopedPaintDC(const ScopedPaintDC&) = delete;
-    ScopedPaintDC& operator=(const ScopedPaintDC&) = delete;
-    HDC get() const { return m_hDC; }
-    operator HDC() const { return m_hDC; }
-    const PAINTSTRUCT& ps() const { return m_ps; }
-
-private:
-    HWND m_hWnd;
-    PAINTSTRUCT m_ps;
     HDC m_hDC;
 };
 
@@ -147,8 +129,20 @@ private:
 using ScopedBitmap = ScopedGdiObject<HBITMAP>;
 using ScopedRgn = ScopedGdiObject<HRGN>;
 using ScopedPen = ScopedGdiObject<HPEN>;
-using ScopedBrush = ScopedGdiObject<HBRUSH>;
-using ScopedFont = ScopedGdiObject<HFONT>;
+
+// Deletes the GDI objects that raw handle fields own and clears the fields:
+// for the window object's skin objects, which loading fills in place.
+template <class H>
+void AfxDeleteObject(H& h)
+{
+    if (h) ::DeleteObject(h);
+    h = nullptr;
+}
+template <class H, size_t N>
+void AfxDeleteObjects(H (&hs)[N])
+{
+    for (H& h : hs) AfxDeleteObject(h);
+}
 
 // A window destroyed at the end of the scope.
 class ScopedWindow {

@@ -16,8 +16,10 @@ const char* WrapperProp()
                       static_cast<void*>(AfxGetStaticModuleState()->m_hCurrentInstanceHandle));
     return name;
 }
-CWnd* g_pTempHead = nullptr;  // temporary wrappers, a singly linked list
-size_t g_nTemp = 0;
+// Temporary wrappers, a singly linked list per thread: a call on another
+// thread that ends its outermost guard frees only its own.
+thread_local CWnd* g_pTempHead = nullptr;
+thread_local size_t g_nTemp = 0;
 
 // Names of the own classes registered now (fixed slots: nothing to destroy at unload).
 constexpr int kMaxOwnClasses = 16;
@@ -128,7 +130,8 @@ bool CWnd::ReflectToChild(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
         child = reinterpret_cast<HWND>(lParam);
     else if (message == WM_DRAWITEM && lParam && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType != ODT_MENU)
         child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    if (!child || child == hWnd) return false;
+    // only from the control's own parent: a message passed on upwards is not offered again
+    if (!child || child == hWnd || ::GetParent(child) != hWnd) return false;
     CWnd* w = FromHandlePermanent(child);
     return w && w->OnChildNotify(message, wParam, lParam, pResult);
 }

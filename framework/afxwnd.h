@@ -1,9 +1,9 @@
 // Window wrappers. A CWnd wraps an HWND without owning it: destroying the
 // object never destroys the window. An object attached to a handle is that
 // handle's permanent wrapper (found again by FromHandle); for any other handle
-// FromHandle hands out a temporary wrapper that lives until the outermost
-// module-state guard of the thread ends or a message loop of the framework
-// frees them at idle (DeleteTempMap).
+// FromHandle hands out a temporary wrapper (one list per thread) that lives
+// until the outermost module-state guard of the thread ends or a message loop
+// of the framework frees them at idle (DeleteTempMap).
 //
 // Two kinds of windows reach WindowProc: system-class windows hooked by
 // SubclassWindow, and windows of the module's own classes (registered with

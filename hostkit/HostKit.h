@@ -137,7 +137,10 @@ public:
     bool Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
-    // The sample "dat.txt" (GBK, CR LF), "list.ini", key files and a skin.
+    // A 24-bit bitmap file of w x h COLORREF pixels, rows top-down.
+    bool WriteBmp(const std::string& name, int w, int h, const std::vector<COLORREF>& px) const;
+    // The sample "dat.txt" (GBK, CR LF), "list.ini", "skin.ini", key files,
+    // the page icons "skin\attrib_tree.bmp" and one skin "default" (100 x 60 preview).
     void WriteSample() const;
     std::string Ini(const std::string& file, const char* section, const char* key, const char* def = "<none>") const;
 

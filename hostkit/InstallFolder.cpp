@@ -41,18 +41,22 @@ const std::string& SampleDatText()
         "[\\Borvane拼音设置\\常用设置]",
         "设置项\t当前值\t>>\t",
         "输入习惯\t\t>>\t100\tStaticText\tvoid\t",
-        "每页候选个数\t\t>>\tnPageSize\tComboBox\tint\t5\\n7\\n9\\n\t",
-        "启用词语联想\t\t>>\tbLearn\tComboBox\tbool\t否\\n是\\n\t",
+        "每页候选个数\t\t\t>>\tnPageSize\tComboBox\tint\t5\\n7\\n9\\n\t",
+        "启用词语联想\t\t\t>>\tbLearn\tComboBox\tbool\t否\\n是\\n\t",
         ";",
         "[\\Borvane拼音设置\\界面设置]",
         "设置项\t当前值\t>>\t",
-        "皮肤\t\t>>\tSkinName\tStaticText\tstr\t",
-        "中文字体\t\t>>\tstrFontCN\tComboBox\tstr\t\t",
+        "皮肤\t\t\t>>\tSkinName\tStaticText\tstr\t",
+        "候选排列\t\t\t>>\tbHorizon\tComboBox\tstr\t横排显示\\n竖列显示\\n\t",
+        "显示序号\t\t\t>>\tbTag\tComboBox\tstr\t√\\n×\\n\t",
+        "字号\t\t\t>>\tFontSize\tComboBox\tstr\t12\\n14\\n16\\n18\\n20\\n\t",
+        "中文字体\t\t\t>>\tHzFont\tComboBox\tstr\t\t",
+        "搜索框\t\t\t>>\tbEditShow\tComboBox\tstr\t1\\n0\\n\t",
         ";",
         "[\\Borvane拼音设置\\快捷键设置]",
         "功能\t快捷键\t>>\t",
-        "中英文切换\t\t>>\t200000\tST_HotKey\tstr\t",
-        "全角半角切换\t\t>>\t200001\tST_HotKey\tstr\t",
+        "中英文切换\t\t\t>>\t200000\tST_HotKey\tstr\t",
+        "全角半角切换\t\t\t>>\t200001\tST_HotKey\tstr\t",
         ";",
         "[\\Borvane拼音设置\\词库设置]",
         "操作\t说明\t>>\t",
@@ -112,6 +116,36 @@ bool InstallFolder::Exists(const std::string& name) const
     return ::GetFileAttributesA((m_path + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool InstallFolder::WriteBmp(const std::string& name, int w, int h, const std::vector<COLORREF>& px) const
+{
+    if (w <= 0 || h <= 0 || px.size() != size_t(w) * h) return false;
+    const int stride = (w * 3 + 3) & ~3;
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER ih{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = fh.bfOffBits + stride * h;
+    ih.biSize = sizeof ih;
+    ih.biWidth = w;
+    ih.biHeight = h;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    ih.biCompression = BI_RGB;
+    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+    std::string row(stride, '\0');
+    for (int y = h - 1; y >= 0; --y) {  // bottom-up
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = px[size_t(y) * w + x];
+            row[x * 3] = static_cast<char>(GetBValue(c));
+            row[x * 3 + 1] = static_cast<char>(GetGValue(c));
+            row[x * 3 + 2] = static_cast<char>(GetRValue(c));
+        }
+        bytes += row;
+    }
+    return Write(name, bytes);
+}
+
 std::string InstallFolder::Ini(const std::string& file, const char* section, const char* key, const char* def) const
 {
     char buf[1024] = {};
@@ -123,7 +157,17 @@ void InstallFolder::WriteSample() const
 {
     Write("dat.txt", SampleDatText());
     Write("list.ini", "[main]\r\nnPageSize=1\r\n[HOTKEY]\r\n200000=Ctrl + Space\r\n");
-    Write("skin.ini", "[GloBal]\r\nSkinName=default\r\n");
+    Write("skin.ini", "[GloBal]\r\nSkinName=default\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nHzFont=宋体\r\n");
+    // the page icons: eight 16 x 16 squares in shades of blue on magenta
+    const int n = 8, side = 16;
+    std::vector<COLORREF> strip(size_t(n) * side * side, RGB(255, 0, 255));
+    for (int i = 0; i < n; ++i)
+        for (int y = 2; y < side - 2; ++y)
+            for (int x = 2; x < side - 2; ++x) strip[size_t(y) * n * side + i * side + x] = RGB(30 * i, 60, 200);
+    WriteBmp("skin\\attrib_tree.bmp", n * side, side, strip);
+    // one skin with its preview
+    std::vector<COLORREF> preview(100 * 60, RGB(80, 120, 200));
+    WriteBmp("skin\\default\\All.bmp", 100, 60, preview);
     Write("tab1.txt", "17 Ctrl\r\n16 Shift\r\n18 Alt\r\n");
     Write("tab2.txt", "48 57\r\n65 90\r\n");
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "zemq_core_abi.h"
 #include "refcore/CoreLayout.h"
@@ -70,6 +71,21 @@ struct RefCoreSetup {
     uint32_t open = 1;
     uint32_t conversion = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
     uint32_t options = 0;
+
+    // The one builder of set-ups: RefCoreSetup().WithLibraries(3).WithPage(5).KeepCode().
+    RefCoreSetup& WithLibraries(uint32_t count, uint32_t pinyin = NO_PINYIN_LIST)
+    {
+        listCount = count;
+        pyList = pinyin;
+        return *this;
+    }
+    RefCoreSetup& WithPage(uint16_t size) { pageSize = size; return *this; }
+    RefCoreSetup& WithRows(uint32_t rows) { maxRows = rows; return *this; }
+    RefCoreSetup& KeepCode() { codeMode = 0; return *this; }   // candidate texts keep their code letters
+    RefCoreSetup& WithCurList(uint32_t list) { curList = list; return *this; }
+    RefCoreSetup& WithOrder(std::vector<uint32_t> order) { listOrder = std::move(order); return *this; }
+    RefCoreSetup& WithConversion(uint32_t value) { conversion = value; return *this; }
+    RefCoreSetup& WithOptions(uint32_t value) { options = value; return *this; }
 };
 
 class RefCore {
@@ -187,7 +203,3 @@ private:
     J_KbConfig lastCfg_{};
     J_CallFucSlots lastSlots_{};
 };
-
-// GBK text as UTF-8 (for printing); bytes that do not decode are shown as \xNN.
-std::string GbkToUtf8(const std::string& gbk);
-std::string Utf8ToGbk(const std::string& utf8);

@@ -1,25 +1,25 @@
 #include "refcore/RefFiles.h"
 #include <windows.h>
+#include "afxhandle.h"
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    ScopedHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    return CloseHandle(f) && ok && written == bytes.size();
+    const BOOL ok = WriteFile(f.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    return f.Close() && ok && written == bytes.size();
 }
 
 std::string ReadWholeFile(const std::string& path)
 {
     std::string s;
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return s;
+    ScopedHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return s;
     char buf[65536];
     DWORD n = 0;
-    while (ReadFile(f, buf, sizeof(buf), &n, nullptr) && n) s.append(buf, n);
-    CloseHandle(f);
+    while (ReadFile(f.get(), buf, sizeof(buf), &n, nullptr) && n) s.append(buf, n);
     return s;
 }
 

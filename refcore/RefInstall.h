@@ -37,13 +37,6 @@ const char* RefTab2Text();
 extern const char kRefSplitTab1Text[];
 extern const char kRefSplitTab2Text[];
 
-// The 45 hotkey command ids with their built-in default texts, in command order.
-struct RefHotKeyDefault {
-    const char* id;
-    const char* text;
-};
-extern const RefHotKeyDefault kRefHotKeyDefaults[45];
-
 // The "HOTKEY" section of an INI file as key/value pairs in file order
 // (through the profile functions).
 std::vector<std::pair<std::string, std::string>> ReadHotKeySection(const std::string& iniPath);

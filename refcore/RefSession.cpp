@@ -1,6 +1,7 @@
 #include "refcore/RefSession.h"
 #include <cstdarg>
 #include <cstring>
+#include "refcore/GbkUtf8.h"
 
 std::vector<SessionStep>& SessionSteps()
 {
@@ -59,18 +60,17 @@ std::string Session::WithCaret(const std::string& text, uint32_t caret)
 
 bool Session::Load(const RefCoreSetup& setupIn)
 {
-    install_ = std::make_unique<RefInstallDir>("session");
-    plugin_ = std::make_unique<RefPlugin>();
+    RefHostOptions options;
+    options.tag = "session";
+    options.core = setupIn;   // an empty INI path becomes the folder's "list.ini"
+    host_ = std::make_unique<RefHost>(options);
+    plugin_ = &host_->plugin;
     Print("plug-in: %s (%s)\n", plugin_->Path().c_str(), plugin_->Loaded() ? "loaded" : "NOT LOADED");
     if (!plugin_->Loaded())
         return false;
-    RefCoreSetup setup = setupIn;
-    if (setup.iniPath.empty())
-        setup.iniPath = install_->IniPath();
-    core_ = std::make_unique<RefCore>(setup);
-    keyboard_ = std::make_unique<RefKeyboard>(*plugin_);
-
-    core_->Init(*plugin_);
+    install_ = &host_->Install();
+    core_ = &host_->core;
+    keyboard_ = &host_->kb;
     PrintConfig();
     PrintHotKeys();
     return Run("reset:1");

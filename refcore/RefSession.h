@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "refcore/RefCore.h"
+#include "refcore/RefHost.h"
 
 class Session;
 using SessionStepFn = bool (*)(Session& session, const std::string& arg);
@@ -40,9 +41,10 @@ class Session {
 public:
     explicit Session(FILE* out = stdout) : out_(out) {}
 
-    // Loads the plug-in, prepares the installation folder (key-name files and
-    // list.ini), hands over the configuration with the hotkey reset flag, and
-    // prints what was taken. False when the plug-in does not load.
+    // Puts up the host (RefHost: the plug-in, the installation folder with its
+    // key-name files and list.ini, the core), hands over the configuration with
+    // the hotkey reset flag, and prints what was taken. False when the plug-in
+    // does not load.
     bool Load(const RefCoreSetup& setup);
     // Runs one step "name:arg" and prints its report.
     bool Run(const std::string& step);
@@ -73,10 +75,12 @@ private:
     void PrintHotKeys();
 
     FILE* out_;
-    std::unique_ptr<RefInstallDir> install_;
-    std::unique_ptr<RefPlugin> plugin_;
-    std::unique_ptr<RefCore> core_;
-    std::unique_ptr<RefKeyboard> keyboard_;
+    std::unique_ptr<RefHost> host_;
+    // Parts of host_, set once the library loaded (the plug-in at once).
+    const RefInstallDir* install_ = nullptr;
+    RefPlugin* plugin_ = nullptr;
+    RefCore* core_ = nullptr;
+    RefKeyboard* keyboard_ = nullptr;
     int stepNo_ = 0;
     size_t mark_ = 0;
 };

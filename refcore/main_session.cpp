@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include "refcore/RefSession.h"
+#include "refcore/GbkUtf8.h"
 
 namespace {
 

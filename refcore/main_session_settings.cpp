@@ -2,6 +2,7 @@
 // through the real 32-bit Kestrune.dll (by the 32-bit host program of the
 // i686 build) on the session's installation folder, saves a picture of the
 // whole frame, closes it and reports what the host saw.
+#include "refcore/GbkUtf8.h"
 #include "refcore/RefPlugin.h"
 #include "refcore/RefSession.h"
 #include "winpic/WindowPicture.h"

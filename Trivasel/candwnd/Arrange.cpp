@@ -153,9 +153,11 @@ SIZE ArrangeVertical(CCandLayout& l, const ArrangeInput& in)
         width = std::max<int>(comp.cx + compPt.x + l.m_szSearch.cx, in.nRowHeadGap + l.m_szArrow.cx + lastCx + x0) + 3;
         height = l.GetMaxBottom().bottom + 3;
     } else {
-        // Text typed, nothing found: cover the composition strip and the search button.
+        // Text typed, nothing found: cover the composition strip and the search
+        // button, which stands at the top right (below a small font's strip).
         width = comp.cx + compPt.x + l.m_szSearch.cx + 3;
-        height = compPt.y + comp.cy + in.nPYBottomGap + 6 + in.nPYHeight;
+        height = std::max<int>(compPt.y + comp.cy + in.nPYBottomGap + 6 + in.nPYHeight,
+                               in.nPYHeight + l.m_szSearch.cy);
     }
 
     l.m_ptEdit = POINT{in.nPYleftDistance, height - l.m_szEdit.cy - 3};

@@ -46,10 +46,7 @@ CCandidateWindow::~CCandidateWindow()
 {
     ReleaseSearchBoxes();
     FreeSkinObjects();
-    if (m_hRgnWork) {
-        ::DeleteObject(m_hRgnWork);
-        m_hRgnWork = nullptr;
-    }
+    AfxDeleteObject(m_hRgnWork);
     m_fontHz.DeleteObject();
     m_fontEn.DeleteObject();
     m_fontTip.DeleteObject();
@@ -60,18 +57,7 @@ CCandidateWindow::~CCandidateWindow()
 
 void CCandidateWindow::FreeSkinObjects()
 {
-    for (HRGN& h : m_hRgnCorner)
-        if (h) {
-            ::DeleteObject(h);
-            h = nullptr;
-        }
-    if (m_hBarBackground) {
-        ::DeleteObject(m_hBarBackground);
-        m_hBarBackground = nullptr;
-    }
-    for (HBITMAP& h : m_hSkinBitmaps)
-        if (h) {
-            ::DeleteObject(h);
-            h = nullptr;
-        }
+    AfxDeleteObjects(m_hRgnCorner);
+    AfxDeleteObject(m_hBarBackground);
+    AfxDeleteObjects(m_hSkinBitmaps);
 }

@@ -1,10 +1,11 @@
 // The one window object of the library: it serves every candidate window the
 // core routes to the window exports. Skin settings, bitmaps, regions and fonts
-// belong to it from one skin load to the next.
+// belong to it from one skin load to the next. Its members live in the files
+// named at each group below (all in Trivasel/candwnd); construction, the
+// destructor and the host-process test in CandidateWindow.cpp.
 #pragma once
 #include <windows.h>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 #include "afxwin.h"
@@ -57,29 +58,42 @@ public:
     CCandidateWindow(const CCandidateWindow&) = delete;
     CCandidateWindow& operator=(const CCandidateWindow&) = delete;
 
-    // ---- skin settings and skin loading ----
+    // ---- skin settings and skin loading (SkinLoad.cpp; FreeSkinObjects: CandidateWindow.cpp) ----
     int LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* pWnd);
     void WriteGlobalDefaults(CString strInstallDir);
     void ReadSkinSettings(CString strSkinDir);
     void FreeSkinObjects();
 
-    // ---- skin bitmaps, window shape, fonts ----
+    // ---- skin bitmaps, corner masks, fonts (SkinBitmaps.cpp, SkinFonts.cpp) ----
     HBITMAP LoadSkinBitmap(const CString& strFileName);
     BOOL LoadSkinBitmaps();
     void BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, HRGN* phTopRight, HRGN* phBottomRight,
                             HBITMAP hFrame);
-    void ApplyWindowRegion(CWnd* pWnd);
     void CreateSkinFonts(CWnd* pWnd);
-    void OnSize(CWnd* pWnd, UINT nType, int cx, int cy);
     void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart, COLORREF cTransparentColor);
 
-    // ---- opening a web address ----
+    // ---- window shape (WindowShape.cpp) ----
+    // The skin's shape: the client rectangle less the corner masks.
+    void ApplyWindowRegion(CWnd* pWnd);
+    // The skin's shape less the layout's edit area, so that the search box shows through.
+    void ExcludeEditRegion(CWnd* pWnd);
+    // The skin's shape, less the edit area while the window's box is active.
+    void OnSize(CWnd* pWnd, UINT nType, int cx, int cy);
+    // Gives the window the skin's shape, less the edit area when bCutEdit is
+    // set; nothing when the window already has that shape at its size.
+    void ShapeWindow(CWnd* pWnd, BOOL bCutEdit);
+    // The shapes given so far no longer hold (new corner masks).
+    void ForgetWindowShapes();
+
+    // ---- opening a web address (OpenUrl.cpp, declared in candwnd/OpenUrl.h) ----
     void OpenUrl(const char* pszUrl) { ::OpenUrl(pszUrl); }
 
     // ---- layout, display record, placement, painting ----
+    // Measuring and arranging: Measure.cpp (over the plain functions of Arrange.cpp).
     SIZE MeasureCompositionText(CWnd* pWnd);
     void MeasureLayout(CWnd* pWnd);
     SIZE ArrangeLayout(CWnd* pWnd);
+    // The display record, rows, placement and hit tests: DisplayRecord.cpp.
     void SetProperty(UIProperty* prop);
     BOOL ShouldShow(CWnd* pWnd);
     void RefreshRows(UINT nRows);
@@ -89,6 +103,7 @@ public:
     int HitTest(const RECT* pClient, POINT pt, WORD* pHit);
     // The engine row of a visible row, or 0xFFFFFFFF when no row holds it.
     UINT VisibleRowToIndex(UINT nVisible);
+    // Painting: Paint.cpp.
     void OnPaint(CWnd* pWnd);
     // Composes the whole window into a buffer context (everything OnPaint
     // draws before its one copy to the window); ptMouse in client coordinates.
@@ -102,12 +117,13 @@ public:
     SIZE DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont);
     void DrawCandidates(HDC hdc, POINT ptMouse);
 
-    // ---- mouse, search box, window messages ----
+    // ---- mouse (MouseHandling.cpp), search box and window messages (SearchBox.cpp) ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize
-    // (IsEditActive, ExcludeEditRegion) call them; defined with the search box.
+    // (IsEditActive) call them; defined with the search box.
     void CreateSearchPopup();
-    void ExcludeEditRegion(CWnd* pWnd);
     BOOL IsEditActive(HWND hWnd) const;   // the window has a search-box record whose box is active
+    // The focus left the box being edited: a pending search edit ends.
+    void EndSearchEdit(const CMyEdit* pBox, HWND hNewFocus);
 
     void OnLButtonDown(UINT nFlags, POINT point, CWnd* pWnd);
     void OnLButtonDownNormal(UINT nFlags, POINT point, CWnd* pWnd);
@@ -129,12 +145,19 @@ public:
     void ReleaseSearchBoxes();
 
 private:
-    int HitTestWindow(CWnd* pWnd, POINT point, WORD* pHit);
-    void SelectCandidate(HWND hWnd, WORD hit);
+    int HitTestWindow(CWnd* pWnd, POINT point, WORD* pHit);   // MouseHandling.cpp
+    void SelectCandidate(HWND hWnd, WORD hit);                 // MouseHandling.cpp
+    // SearchBox.cpp:
     BOOL EnsureEditBox(SearchEditRecord* rec);   // makes a box whose window is gone again
     void DestroySearchPopup();
 
-    std::set<HWND> m_setHiding;   // windows whose WM_SHOWWINDOW(FALSE) is being handled
+    // The shape each window was given last: its client rectangle and the
+    // edit area cut out of it (empty for none).
+    struct WindowShapeState {
+        RECT client;
+        RECT cut;
+    };
+    std::map<HWND, WindowShapeState> m_mapShape;
 
 public:
     // ---- fields, in declaration order ----

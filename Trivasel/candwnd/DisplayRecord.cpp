@@ -9,6 +9,20 @@
 #include "candwnd/SearchBox.h"
 #include "candwnd/UIProperty.h"
 
+namespace {
+bool IsShown(HWND hWnd)
+{
+    return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Hiding a hidden window still costs the window system a round of messages.
+void Hide(HWND hWnd)
+{
+    if (IsShown(hWnd))
+        ::ShowWindow(hWnd, SW_HIDE);
+}
+}  // namespace
+
 void CCandidateWindow::SetProperty(UIProperty* prop)
 {
     m_pProperty = prop;
@@ -27,7 +41,12 @@ void CCandidateWindow::SetProperty(UIProperty* prop)
     const SearchEditRecord* rec = FindEditRecord(prop->hWnd);
     if (rec && rec->bActive)
         PlaceEditBox(pWnd, FALSE);
-    pWnd->ShowWindow(SW_SHOWNOACTIVATE);
+    // A size kept through a search has sent no size message: the edit area
+    // cut out for the box would stay a hole in the window.
+    if (!IsEditActive(prop->hWnd))
+        ApplyWindowRegion(pWnd);
+    if (!IsShown(prop->hWnd))
+        pWnd->ShowWindow(SW_SHOWNOACTIVATE);
     pWnd->Invalidate(TRUE);
     pWnd->UpdateWindow();
 }
@@ -44,7 +63,7 @@ BOOL CCandidateWindow::ShouldShow(CWnd* pWnd)
             return FALSE;
         }
         ApplyWindowRegion(pWnd);
-        pWnd->ShowWindow(SW_HIDE);
+        Hide(hWnd);
         return FALSE;
     }
     SearchEditRecord* rec = FindEditRecord(hWnd);
@@ -62,7 +81,7 @@ BOOL CCandidateWindow::ShouldShow(CWnd* pWnd)
         pWnd->Invalidate(TRUE);
         return FALSE;
     }
-    pWnd->ShowWindow(SW_HIDE);
+    Hide(hWnd);
     return FALSE;
 }
 

@@ -34,19 +34,6 @@ bool OnThisThread(HWND hWnd)
     return ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId();
 }
 
-// Removes a window from the set of windows being hidden when the hide ends.
-class HidingScope {
-public:
-    HidingScope(std::set<HWND>& set, HWND hWnd) : set_(set), hWnd_(hWnd) { set_.insert(hWnd_); }
-    ~HidingScope() { set_.erase(hWnd_); }
-    HidingScope(const HidingScope&) = delete;
-    HidingScope& operator=(const HidingScope&) = delete;
-
-private:
-    std::set<HWND>& set_;
-    HWND hWnd_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -65,7 +52,7 @@ void CMyEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         // The focus goes back only to a window that exists: never to nothing.
         if (m_hWndFocusBack && ::IsWindow(m_hWndFocusBack)) ::SetFocus(m_hWndFocusBack);
         const std::string query = GbkPrefix(WindowText(m_hWnd), kEnterQueryMax);
-        OpenUrl(SearchAddress(query).c_str());
+        OpenUrlShown(SearchAddress(query).c_str(), SW_SHOW);
         if (m_hWndPopup && ::IsWindow(m_hWndPopup)) ::ShowWindow(m_hWndPopup, SW_HIDE);
         ShowWindow(SW_HIDE);
     }
@@ -81,6 +68,7 @@ void CMyEdit::OnKillFocus(CWnd* pNewWnd)
     HWND parent = ::GetParent(m_hWnd);
     const HWND hNew = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
     if (parent && !(hNew && ::GetParent(hNew) == parent)) ::ShowWindow(parent, SW_HIDE);
+    if (m_pOwner) m_pOwner->EndSearchEdit(this, hNew);
 }
 
 void CMyEdit::OnSetFocus(CWnd*)
@@ -107,6 +95,19 @@ BOOL CCandidateWindow::IsEditActive(HWND hWnd) const
 {
     const SearchEditRecord* rec = FindEditRecord(hWnd);
     return rec && rec->bActive && EditBoxAlive(rec);
+}
+
+void CCandidateWindow::EndSearchEdit(const CMyEdit* pBox, HWND hNewFocus)
+{
+    if (!m_nEditMode) return;
+    // Another window's box taking over has made its own window the owner.
+    const SearchEditRecord* rec = FindEditRecord(m_hEditOwner);
+    if (!rec || rec->pEdit != pBox) return;
+    if (hNewFocus && hNewFocus == m_hPopup) return;
+    // The user went back to the application before any display update saw
+    // the box focused: no update would ever end this edit.
+    m_nEditMode = 0;
+    m_hEditOwner = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -143,6 +144,7 @@ CMyEdit* CCandidateWindow::CreateSearchEdit(UINT nId)
 {
     if (!m_hPopup || !::IsWindow(m_hPopup)) return nullptr;
     CMyEdit* pEdit = new CMyEdit;
+    pEdit->m_pOwner = this;
     m_pCurEdit = pEdit;
     if (!pEdit->Create(WS_CHILD | ES_AUTOHSCROLL, RECT{0, 0, 120, 16}, &m_wndPopup, nId)) {
         m_pCurEdit = nullptr;
@@ -268,40 +270,6 @@ void CCandidateWindow::KeepRectWhileEditing(CWnd* pWnd, RECT* pRect)
         pWnd->GetWindowRect(pRect);
 }
 
-void CCandidateWindow::ExcludeEditRegion(CWnd* pWnd)
-{
-    if (!pWnd || !pWnd->GetSafeHwnd()) return;
-    if (m_hRgnWork) ::DeleteObject(m_hRgnWork);
-    m_hRgnWork = nullptr;
-    {
-        // A window without a region yet starts from the shape its skin gives
-        // it; cutting from "no region" would leave an empty shape.
-        HRGN hProbe = ::CreateRectRgn(0, 0, 0, 0);
-        if (!hProbe) return;
-        const int kind = pWnd->GetWindowRgn(hProbe);
-        ::DeleteObject(hProbe);
-        if (kind == ERROR) ApplyWindowRegion(pWnd);
-    }
-    m_hRgnWork = ::CreateRectRgn(0, 0, 0, 0);
-    if (!m_hRgnWork) return;
-    if (pWnd->GetWindowRgn(m_hRgnWork) == ERROR) {
-        RECT rc;
-        pWnd->GetClientRect(&rc);
-        ::SetRectRgn(m_hRgnWork, rc.left, rc.top, rc.right, rc.bottom);
-    }
-    const POINT pt = {m_layout.m_ptEdit.x, m_layout.m_ptEdit.y};
-    const SIZE sz = m_layout.m_szEdit;
-    HRGN hEdit = ::CreateRectRgn(pt.x, pt.y, pt.x + sz.cx, pt.y + sz.cy);
-    if (hEdit) {
-        ::CombineRgn(m_hRgnWork, m_hRgnWork, hEdit, RGN_DIFF);
-        ::DeleteObject(hEdit);
-    }
-    HRGN hShape = m_hRgnWork;
-    m_hRgnWork = nullptr;
-    if (!pWnd->SetWindowRgn(hShape, TRUE)) ::DeleteObject(hShape);
-    pWnd->Invalidate(TRUE);
-}
-
 // ---------------------------------------------------------------------------
 // Window messages of the core's candidate windows
 // ---------------------------------------------------------------------------
@@ -340,17 +308,16 @@ LRESULT CCandidateWindow::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPA
             m_nEditMode = 0;
             m_hEditOwner = nullptr;
         }
+        m_mapShape.erase(hWnd);
         if (m_hPopup && ::IsWindow(m_hPopup)) DestroySearchPopup();
         break;
     }
     case WM_SHOWWINDOW:
-        // Hiding the window below sends this message again while it is still
-        // visible: the window being hidden is not handled a second time.
-        if (wParam == 0 && !m_setHiding.count(hWnd)) {
-            HidingScope scope(m_setHiding, hWnd);
-            if (m_hPopup && ::IsWindow(m_hPopup)) ::ShowWindow(m_hPopup, SW_HIDE);
+        // The window is being hidden already: hiding it again from here would
+        // make the system activate and focus it while it goes.
+        if (wParam == 0) {
+            if (m_hPopup && ::IsWindow(m_hPopup) && ::IsWindowVisible(m_hPopup)) ::ShowWindow(m_hPopup, SW_HIDE);
             if (SearchEditRecord* rec = FindEditRecord(hWnd)) rec->bActive = 0;
-            ::ShowWindow(hWnd, SW_HIDE);
         }
         break;
     case WM_WINDOWPOSCHANGED:

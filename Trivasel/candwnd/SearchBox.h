@@ -4,6 +4,8 @@
 #include <windows.h>
 #include "afxwin.h"
 
+class CCandidateWindow;
+
 class CMyEdit : public CEdit {
 public:
     CMyEdit() = default;
@@ -13,6 +15,7 @@ public:
 
     HWND m_hWndFocusBack = nullptr;  // gets the keyboard focus back on Enter
     HWND m_hWndPopup = nullptr;      // hidden after a search
+    CCandidateWindow* m_pOwner = nullptr;   // the window object that made the box
 
 protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;

@@ -1,13 +1,8 @@
-// Skin bitmaps, corner masks, window shape and the colour-keyed copy.
+// Skin bitmaps, corner masks and the colour-keyed copy.
 #include "candwnd/CandidateWindow.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-namespace {
-// The masks are placed on the window with the fixed frame cell size.
-constexpr int kCornerOffset = 6;
-}  // namespace
 
 HBITMAP CCandidateWindow::LoadSkinBitmap(const CString& strFileName)
 {
@@ -130,39 +125,6 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     ::OffsetRgn(*phTopRight, -2 * e, 0);
     ::OffsetRgn(*phBottomLeft, -5 * e, 0);
     ::OffsetRgn(*phBottomRight, -7 * e, 0);
-}
-
-void CCandidateWindow::ApplyWindowRegion(CWnd* pWnd)
-{
-    if (!pWnd || !pWnd->IsWindow()) return;
-    RECT rc{};
-    pWnd->GetClientRect(&rc);
-
-    if (m_hRgnWork) ::DeleteObject(m_hRgnWork);
-    m_hRgnWork = ::CreateRectRgnIndirect(&rc);
-    if (!m_hRgnWork) return;
-    const POINT offsets[4] = {
-        {0, 0},                                                   // top-left
-        {0, rc.bottom - kCornerOffset},                           // bottom-left
-        {rc.right - kCornerOffset, 0},                            // top-right
-        {rc.right - kCornerOffset, rc.bottom - kCornerOffset},    // bottom-right
-    };
-    for (int i = 0; i < 4; ++i) {
-        if (!m_hRgnCorner[i]) continue;
-        ScopedRgn moved(::CreateRectRgn(0, 0, 0, 0));
-        ::CombineRgn(moved, m_hRgnCorner[i], nullptr, RGN_COPY);
-        ::OffsetRgn(moved, offsets[i].x, offsets[i].y);
-        ::CombineRgn(m_hRgnWork, m_hRgnWork, moved, RGN_DIFF);
-    }
-    // From here on the window owns the region.
-    if (!pWnd->SetWindowRgn(m_hRgnWork, TRUE)) ::DeleteObject(m_hRgnWork);
-    m_hRgnWork = nullptr;
-}
-
-void CCandidateWindow::OnSize(CWnd* pWnd, UINT, int, int)
-{
-    ApplyWindowRegion(pWnd);
-    if (pWnd && IsEditActive(pWnd->GetSafeHwnd())) ExcludeEditRegion(pWnd);
 }
 
 void CCandidateWindow::DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart,

@@ -16,7 +16,7 @@ constexpr size_t kHzFontMax = 29;
 // Font heights and layout distances are pixels that the layout adds up for
 // every candidate of every row: a damaged file's 2^31 would overflow the
 // window's size. Heights keep their sign (the platform's rule for negative
-// heights); a distance below 0 is no gap at all.
+// heights); so do distances (a divider line of -1 draws the rows one pixel up).
 constexpr int kMaxFontHeight = 256;
 constexpr int kMaxDistance = 256;
 
@@ -56,6 +56,7 @@ int CCandidateWindow::LoadSkin(const char* pszInstallDir, UINT nReload, CWnd* /*
     m_strInstallDir = pszInstallDir ? pszInstallDir : "";
 
     FreeSkinObjects();
+    ForgetWindowShapes();
     m_fontHz.DeleteObject();
     m_fontEn.DeleteObject();
     m_fontTip.DeleteObject();
@@ -126,10 +127,10 @@ void CCandidateWindow::ReadSkinSettings(CString strSkinDir)
     m_nBottom = IniReadInt("BACKGROUND", "nBottom", 0, propIni);
     m_nDrawMethod = IniReadInt("BACKGROUND", "nDrawMethod", 0, propIni);
 
-    m_nPYHeight = Clamp(IniReadInt("Distance", "nPYHeight", 3, propIni), 0, kMaxDistance);
-    m_nPYleftDistance = Clamp(IniReadInt("Distance", "nPYleftDistance", 10, propIni), 0, kMaxDistance);
-    m_nHZleftDistance = Clamp(IniReadInt("Distance", "nHZleftDistance", 10, propIni), 0, kMaxDistance);
-    m_nDivLine = Clamp(IniReadInt("Distance", "nDivLine", 3, propIni), 0, kMaxDistance);
+    m_nPYHeight = Clamp(IniReadInt("Distance", "nPYHeight", 3, propIni), -kMaxDistance, kMaxDistance);
+    m_nPYleftDistance = Clamp(IniReadInt("Distance", "nPYleftDistance", 10, propIni), -kMaxDistance, kMaxDistance);
+    m_nHZleftDistance = Clamp(IniReadInt("Distance", "nHZleftDistance", 10, propIni), -kMaxDistance, kMaxDistance);
+    m_nDivLine = Clamp(IniReadInt("Distance", "nDivLine", 3, propIni), -kMaxDistance, kMaxDistance);
 
     int count = IniReadInt("ZEMQ", "WordLibCount", 0, wordLibs);
     if (count < 0) count = 0;

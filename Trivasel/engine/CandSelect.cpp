@@ -28,7 +28,7 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
     std::string text = list->GetCandText(nullptr, 0, cand, absolute);
     std::string code = list->GetCandCode(nullptr, 0, cand, absolute);
     std::string consumed, tones;
-    const bool pinyin = pPyList && list == pPyList;
+    const bool pinyin = pPyList && list == pPyList.get();
     if (pinyin) {
         consumed = MatchCandInput(list, cand, absolute);
         tones = pPyList->GetCandTones(nullptr, 0, cand, absolute);
@@ -52,7 +52,7 @@ void J_KbEngine::SelectCandClause(uint32_t number, uint32_t listId)
 
 std::string J_KbEngine::MatchCandInput(J_CandList* list, uint32_t index, uint32_t absolute)
 {
-    if (!list || !pPyList || list != pPyList) return std::string();
+    if (!list || !pPyList || list != pPyList.get()) return std::string();
     // Under double pinyin the input holds the typed keys: the walk goes over
     // the typed-key form, which the display buffer's call leaves in pinyin.
     char pinyin[129], display[129];
@@ -135,7 +135,7 @@ void J_KbEngine::CommitUnmatched()
 bool J_KbEngine::ShownCand(J_CandList* list, uint32_t number, uint32_t absolute, uint32_t& index)
 {
     if (!list || number == 0) return false;
-    if (pPyList && list == pPyList) return pPyList->ShownIndex(number, absolute, index);
+    if (pPyList && list == pPyList.get()) return pPyList->ShownIndex(number, absolute, index);
     // Other rows show every candidate of their page.
     index = number - 1;
     return true;
@@ -144,7 +144,7 @@ bool J_KbEngine::ShownCand(J_CandList* list, uint32_t number, uint32_t absolute,
 uint32_t J_KbEngine::ShownCount(J_CandList* list)
 {
     if (!list) return 0;
-    if (pPyList && list == pPyList) return pPyList->ShownCount();
+    if (pPyList && list == pPyList.get()) return pPyList->ShownCount();
     return list->GetPageItemCount();
 }
 

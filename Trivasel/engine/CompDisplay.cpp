@@ -182,7 +182,7 @@ void J_KbEngine::UpdateCompStr(uint32_t)
     d.doublePinyin = (opts & OPT_DOUBLEPINYIN) != 0;
 
     J_CandList* list = GetCandList(LIST_CURRENT);
-    d.pinyinList = list && pPyList && list == pPyList;
+    d.pinyinList = list && pPyList && list == pPyList.get();
     uint32_t first = 0;   // the first entry the row shows
     if (d.pinyinList && list->GetPageItemCount() > 0 && ShownCand(list, 1, absolute, first)) {
         char form[512], display[512], marked[512];

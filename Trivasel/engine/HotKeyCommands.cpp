@@ -36,7 +36,7 @@ uint32_t J_KbEngine::CanDoHotkey(uint32_t index)
                   !(g_callFuc.GetOptions() & OPT_TEMPENGLISH);
     } else if (index == HK_SEPARATOR) {
         J_CandList* list = GetCandList(LIST_CURRENT);
-        applies = list && pPyList && list == pPyList && PageCount(list) > 0;
+        applies = list && pPyList && list == pPyList.get() && PageCount(list) > 0;
     } else if (index >= HK_NEXTLIST_SELECT_1 && index <= HK_NEXTLIST_SELECT_9) {
         if (pCurList) {
             uint32_t next = *pCurList;

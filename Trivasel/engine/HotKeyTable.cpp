@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "IniFile.h"
+#include "afxhandle.h"
 #include "engine/KeyTables.h"
 
 const HotKeyDefault kHotKeyDefaults[HK_COUNT] = {
@@ -44,15 +45,14 @@ constexpr size_t kMaxValueRead = 4096;
 
 bool ReadWholeFile(const std::string& path, std::string& out)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    ScopedHandle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
     out.clear();
     char chunk[4096];
     DWORD got = 0;
-    while (out.size() < kMaxKeyFile && ReadFile(h, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+    while (out.size() < kMaxKeyFile && ReadFile(h.get(), chunk, sizeof(chunk), &got, nullptr) && got > 0)
         out.append(chunk, got);
-    CloseHandle(h);
     return true;
 }
 

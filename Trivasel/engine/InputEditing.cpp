@@ -135,7 +135,7 @@ uint32_t J_KbEngine::MoveCaret(uint32_t mode)
         const uint32_t opts = g_callFuc.GetOptions();
         const uint32_t absolute = (opts & OPT_MIXEDPAGE) ? 1 : 0;
         uint32_t first = 0;   // the first entry the row shows
-        if (in.c > in.v && list && pPyList && list == pPyList && list->GetPageItemCount() > 0 &&
+        if (in.c > in.v && list && pPyList && list == pPyList.get() && list->GetPageItemCount() > 0 &&
             ShownCand(list, 1, absolute, first)) {
             char form[512], display[512];
             pPyList->GetCandPinyin(form, sizeof(form), first, nullptr,

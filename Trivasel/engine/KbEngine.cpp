@@ -25,11 +25,7 @@ J_KbEngine::J_KbEngine()
     cfg.nPyList = NO_PINYIN_LIST;
 }
 
-J_KbEngine::~J_KbEngine()
-{
-    delete pPyList;
-    delete[] pLists;
-}
+J_KbEngine::~J_KbEngine() = default;
 
 void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J_CallFucSlots* callbacks,
                              uint32_t callbacksSize)
@@ -50,9 +46,9 @@ void J_KbEngine::InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J
     if (firstCall) {
         // A pinyin position outside the lists (or beyond what the byte can name) means none.
         if (cfg.nPyList >= cfg.nListCount || cfg.nPyList >= 0xFF) cfg.nPyList = NO_PINYIN_LIST;
-        pLists = new J_CandListNormal[cfg.nListCount];
+        pLists.reset(new J_CandListNormal[cfg.nListCount]);
         if (cfg.nPyList != NO_PINYIN_LIST) {
-            pPyList = new J_CandListPY;
+            pPyList.reset(new J_CandListPY);
             pPyList->pData = cfg.pPyData;
             nPyList = static_cast<uint8_t>(cfg.nPyList & 0xFF);
         }
@@ -117,7 +113,7 @@ J_CandList* J_KbEngine::GetCandList(uint32_t listId)
         else
             listId = GetCurListValue();
     }
-    if (listId == nPyList) return pPyList;
+    if (listId == nPyList) return pPyList.get();
     if (pLists && listId < cfg.nListCount) return &pLists[listId];
     return nullptr;
 }

@@ -1,6 +1,8 @@
-// The key and candidate engine: one global object, g_kbEngine.
+// The key and candidate engine: one global object, g_kbEngine. Its members
+// live in the files named at each group below (all in Trivasel/engine).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "zemq_core_abi.h"
@@ -26,7 +28,7 @@ public:
     J_KbEngine(const J_KbEngine&) = delete;
     J_KbEngine& operator=(const J_KbEngine&) = delete;
 
-    // ---- entry points, set-up, full reset, list lookup ----
+    // ---- entry points, set-up, full reset, list lookup: KbEngine.cpp ----
     void InitCallFuc(const J_KbConfig* config, uint32_t cfgSize, const J_CallFucSlots* callbacks,
                      uint32_t callbacksSize);
     void ResetKBInfo(uint32_t full);
@@ -42,18 +44,18 @@ public:
     uint32_t GetPageSize() const { return cfg.nPageSize ? cfg.nPageSize : 1u; }
 
     // ---- rows and paging, composition display, editing, selection ----
-    // Rows and paging.
+    // Rows and paging: CandRows.cpp.
     uint32_t RefreshCandLists();
     uint32_t TurnPage(uint32_t direction);           // a PageTurn
     void OnPageKey(uint32_t vk);                     // VK_PRIOR, VK_NEXT, VK_HOME, VK_END
     void NextListId(uint32_t forward, uint32_t& listId);
     uint32_t SwitchList(uint32_t direction, uint32_t& listId); // 1 next, 2 previous
     J_CandList* MapMixedIndex(uint32_t& position);   // 1-based position on the mixed page
-    // Composition display.
+    // Composition display: CompDisplay.cpp.
     void UpdateCompStr(uint32_t unused = 1);
     uint32_t MarkTones(const char* storedPinyin, const char* display, const char* tones,
                        uint32_t toneCount, char* out, uint32_t outSize = 512);
-    // Editing.
+    // Editing: InputEditing.cpp.
     void OnEditKey(uint32_t ch, uint32_t vk);
     void Requery();
     void GetPendingInput(char* buf, uint32_t size);
@@ -63,7 +65,7 @@ public:
     void OnArrowKey(uint32_t vk);                    // VK_LEFT to VK_DOWN
     void CancelInput();                              // full reset, empty commit: the composition ends
     void CommitInput();
-    // Selection and commit.
+    // Selection and commit: CandSelect.cpp.
     void SelectCandClause(uint32_t number, uint32_t listId);
     void OnSelectKey(uint32_t ch, uint32_t vk);
     void CommitUnmatched();
@@ -78,16 +80,16 @@ public:
     uint32_t ShownCount(J_CandList* list);
 
     // ---- key acceptance, dispatch, hotkey commands, soft keyboard ----
-    // Key acceptance.
+    // Key acceptance: KeyAccept.cpp.
     uint32_t ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t* keyState);
-    // Key classification and dispatch.
+    // Key classification and dispatch, the soft keyboard: KeyDispatch.cpp.
     void ImeToAsciiEx(uint32_t keyWord, uint32_t scanCode, const uint8_t* keyState);
     uint32_t ClassifyKey(uint32_t keyWord, const uint8_t* keyState);  // KEY_EDIT, KEY_SELECT, KEY_DIRECT or 0
     uint32_t OnSoftKbKey(uint32_t keyWord, const uint8_t* keyState);
     uint32_t OnTempModeKey(uint32_t keyWord);
     uint32_t OnUrlKey(uint32_t keyWord);
     void OnPunctKey(uint32_t ch);
-    // Hotkey commands.
+    // Hotkey commands: HotKeyCommands.cpp.
     uint32_t CanDoHotkey(uint32_t index);
     void DoHotkey(uint32_t index);
     void ToggleChinese();
@@ -101,8 +103,8 @@ public:
     uint32_t bAllRows = 0;
     uint32_t bPerListRows = 0;
 
-    J_CandListPY* pPyList = nullptr;
-    J_CandListNormal* pLists = nullptr;
+    std::unique_ptr<J_CandListPY> pPyList;
+    std::unique_ptr<J_CandListNormal[]> pLists;
     uint32_t nLastList = 0;
     uint32_t* pCurList = nullptr;
     uint8_t nPyList = 0xFF;

@@ -1,44 +1,36 @@
-// One test's reference core with the real library loaded afresh, an
-// installation folder with the fixture skins (which the test then spoils),
-// one core window routed to the window exports, and the display record that
-// the core hands to SetPropertyUI.
+// One test's host around the real library loaded afresh (RefHost with the
+// window tests' options): an installation folder with the fixture skins
+// (which the test then spoils), one core window routed to the window exports,
+// and the display record that the core hands to SetPropertyUI.
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include "refcore/CoreDisplay.h"
-#include "refcore/CoreWindow.h"
-#include "refcore/RefCore.h"
-#include "refcore/RefPlugin.h"
+#include "refcore/RefHost.h"
 #include "winpic/WindowPicture.h"
 
 class WindowSession {
 public:
-    // installDir empty: a fresh folder with the standard fixture skins.
+    // installDir empty: the host's folder with the standard fixture skins.
     explicit WindowSession(const std::string& tag, const std::string& installDir = std::string());
-    ~WindowSession();
 
-    bool Ok() const { return ok_; }
+    bool Ok() const { return host_.Ok(); }
     int LoadUI(UINT reload = 0) { return ui.LoadUI(installDir.c_str(), reload, nullptr); }
     // The core's input set, the engine queried again, the record handed over.
-    void Type(const std::string& input);
+    void Type(const std::string& input) { host_.Type(input); }
     // A paint message now, and the window as it reached the screen.
     bool Paint(WindowPicture& pic);
-    HWND hwnd() const { return window->hwnd(); }
+    HWND hwnd() const { return host_.hwnd(); }
     RECT WindowRect() const;
 
-    RefPlugin plugin;
-    UiExports ui;
-    std::unique_ptr<RefCore> core;
-    std::string installDir;
-    CoreDisplay disp;
-    std::unique_ptr<CoreWindow> window;
-
 private:
-    HWND focus_ = nullptr;
-    bool ownDir_ = false;
-    bool ok_ = false;
+    RefHost host_;
+
+public:
+    RefPlugin& plugin;
+    UiExports& ui;
+    RefCore* const core;
+    std::string installDir;
 };
 
 // Milliseconds taken by f.

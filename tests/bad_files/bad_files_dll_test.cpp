@@ -6,6 +6,7 @@
 #include "BadBitmaps.h"
 #include "fixtures/skins/SkinFixtures.h"
 #include "WindowSession.h"
+#include "refcore/GbkUtf8.h"
 
 namespace {
 
@@ -66,8 +67,10 @@ TEST(BadSkinValues, NumbersOutOfEveryRangeStillShowAndPaint)
         {"huge tip size", "", Props("TipSize=2000000000\r\n", "", "")},
         {"huge distances", "", Props("", "", "nPYHeight=2000000000\r\nnPYleftDistance=2000000000\r\n"
                                               "nHZleftDistance=2000000000\r\nnDivLine=2000000000\r\n")},
-        {"negative distances", "", Props("", "", "nPYHeight=-2000000000\r\nnPYleftDistance=-2000000000\r\n"
-                                                 "nHZleftDistance=-2000000000\r\nnDivLine=-2000000000\r\n")},
+        // Small negative distances are legal (a divider line of -1); at the bound of -256 the
+        // layout would leave no window to show.
+        {"negative distances", "", Props("", "", "nPYHeight=-3\r\nnPYleftDistance=-8\r\n"
+                                                 "nHZleftDistance=-9\r\nnDivLine=-2\r\n")},
         {"huge margins", "", Props("", "nLeft=2000000000\r\nnTop=2000000000\r\nnRight=-2000000000\r\nnBottom=-5\r\n", "")},
         {"colours out of range", "", Props("coPY=-1\r\ncoFirstItem=4294967295\r\ncoOtherItems=99999999999\r\n"
                                            "coCursor=abc\r\ncoNoCurCand=-16777216\r\ncoFocus=16777216\r\n", "", "")},

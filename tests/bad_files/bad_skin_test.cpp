@@ -138,7 +138,7 @@ TEST_F(BadSkin, NumbersOutOfRangeAreBounded)
         {"smallest", "FontSize=-2147483648\r\n",
          "[GloBal]\r\nTipSize=-300\r\n[Distance]\r\nnPYHeight=-1\r\nnPYleftDistance=-2147483648\r\n"
          "nHZleftDistance=-5\r\nnDivLine=-2000000000\r\n",
-         -256, -256, 0, 0, 0, 0},
+         -256, -256, -1, -256, -5, -256},   // distances keep their sign, as font sizes do
         {"in range", "FontSize=-20\r\n",
          "[GloBal]\r\nTipSize=0\r\n[Distance]\r\nnPYHeight=0\r\nnPYleftDistance=256\r\nnHZleftDistance=1\r\n"
          "nDivLine=7\r\n",

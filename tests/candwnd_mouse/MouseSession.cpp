@@ -2,19 +2,6 @@
 #include <cstring>
 #include "fixtures/skins/SkinFixtures.h"
 
-namespace {
-RefCoreSetup SetupFor(const SessionOptions& o)
-{
-    RefCoreSetup s;
-    s.listCount = 3;
-    s.pyList = NO_PINYIN_LIST;
-    s.pageSize = o.pageSize;
-    s.maxRows = 3;
-    s.codeMode = 0;  // candidate texts keep their code letters
-    s.listOrder = o.listOrder;
-    return s;
-}
-}  // namespace
 
 POINT Center(const RECT& rc)
 {
@@ -30,14 +17,25 @@ std::string DefaultSkinIni(int editShow, const char* skinName)
     return s;
 }
 
-MouseSession::MouseSession(const std::string& tag, const SessionOptions& o)
-    : plugin(o.dllPath.empty() ? nullptr : o.dllPath.c_str()), core(SetupFor(o))
+namespace {
+RefHostOptions HostFor(const std::string& tag, const SessionOptions& o)
 {
-    ui.Load(plugin.Module());
-    core.fillOnQuery = false;
-    core.Init(plugin);
-    installDir = skinfix::MakeInstallDir(tag);
-    skinfix::WriteStandardInstall(installDir, o.skinIni.empty() ? DefaultSkinIni() : o.skinIni);
+    RefHostOptions h;
+    h.tag = tag;
+    h.core = RefCoreSetup().WithLibraries(3).WithPage(o.pageSize).WithRows(3).KeepCode().WithOrder(o.listOrder);
+    h.iniInFolder = false;
+    h.keyFiles = RefHostOptions::kNoKeyFiles;
+    h.dllPath = o.dllPath;
+    h.fillOnQuery = false;
+    const std::string skinIni = o.skinIni.empty() ? DefaultSkinIni() : o.skinIni;
+    h.prepareFolder = [skinIni](const std::string& folder) { skinfix::WriteStandardInstall(folder, skinIni); };
+    return h;
+}
+}  // namespace
+
+MouseSession::MouseSession(const std::string& tag, const SessionOptions& o)
+    : host_(HostFor(tag, o)), plugin(host_.plugin), ui(host_.ui), core(host_.core), installDir(host_.Folder())
+{
     if (o.loadUi && ui.LoadUI) ui.LoadUI(installDir.c_str(), 0, nullptr);
 
     std::vector<uint32_t> order = o.listOrder;
@@ -56,7 +54,6 @@ MouseSession::~MouseSession()
         if (h) windows_.back().window->Destroy();
         windows_.pop_back();
     }
-    skinfix::RemoveTree(installDir);
 }
 
 HWND MouseSession::NewWindow(int x, int y)

@@ -1,4 +1,4 @@
-// One test's reference core with the real library loaded afresh: an
+// One test's host around the real library loaded afresh (RefHost): an
 // installation folder with the fixture skins, the engine set up over three
 // word libraries whose candidates the test chooses, core windows routed to the
 // window exports, and the display record the core hands to SetPropertyUI.
@@ -13,8 +13,7 @@
 #include "refcore/CoreLayout.h"
 #include "refcore/CoreWindow.h"
 #include "MouseRig.h"
-#include "refcore/RefCore.h"
-#include "refcore/RefPlugin.h"
+#include "refcore/RefHost.h"
 #include "candwnd/UIProperty.h"
 
 struct SessionOptions {
@@ -56,9 +55,13 @@ public:
     // way (a press and a release there send nothing at all).
     std::vector<RECT> ProbeRowHeads(HWND hWnd, int yFrom = 0);
 
-    RefPlugin plugin;
-    UiExports ui;
-    RefCore core;
+private:
+    RefHost host_;
+
+public:
+    RefPlugin& plugin;
+    UiExports& ui;
+    RefCore& core;
     std::string installDir;
     bool answerSelect = true;
 

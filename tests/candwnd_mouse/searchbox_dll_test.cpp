@@ -112,7 +112,7 @@ TEST(SearchBoxes, EveryMessageAnswersZero)
     EXPECT_EQ(1u, ChildEdits(OnlyPopup()).size());
 }
 
-TEST(SearchBoxes, HideCommandHidesPopupAndWindowWithoutReentering)
+TEST(SearchBoxes, HideMessageHidesThePopupAndLeavesTheWindowToTheHide)
 {
     MouseSession s("sb_hide");
     HWND a = s.NewWindow();
@@ -130,21 +130,49 @@ TEST(SearchBoxes, HideCommandHidesPopupAndWindowWithoutReentering)
     EXPECT_TRUE(IsWindowVisible(a));
     EXPECT_TRUE(IsWindowVisible(popup));
 
-    // The system's hide reaches WndProUI, which hides the window itself again.
+    // The system's hide reaches WndProUI once, which hides the popup.
     ShowWindow(a, SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(a));
     EXPECT_FALSE(IsWindowVisible(popup));
-    EXPECT_GE(hides, 1);
-    EXPECT_LE(hides, 2);
+    EXPECT_EQ(1, hides);
 
-    // Sent by the core on a visible window: the window is hidden once.
+    // The message only reports a hide under way: the window is the system's to hide.
     ShowWindow(a, SW_SHOWNOACTIVATE);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     hides = 0;
     EXPECT_EQ(0, s.ui.WndProUI(a, WM_SHOWWINDOW, 0, 0));
-    EXPECT_FALSE(IsWindowVisible(a));
     EXPECT_FALSE(IsWindowVisible(popup));
-    EXPECT_LE(hides, 2);
+    EXPECT_TRUE(IsWindowVisible(a));
+    EXPECT_EQ(0, hides);
+}
+
+TEST(SearchBoxes, AHideRequestBringsTheWindowThreeMessages)
+{
+    // Hidden once, by the update itself: no second hide from inside the
+    // first, which would make the system activate and focus the window on its way out.
+    MouseSession s("sb_hidecount");
+    HWND focus = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 600, 40, 20, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetFocus(focus);
+    s.record.hWndFocus = focus;
+    HWND w = s.NewWindow();
+    s.SetCandidates(0, {"你好", "拟好"});
+    s.SetCandidates(1, {"甲"});
+    s.SetCandidates(2, {"天"});
+    s.Type(w, "ni");
+    ASSERT_TRUE(IsWindowVisible(w));
+    std::vector<UINT> seen;
+    MessageTap tap(w, [&](UINT m, WPARAM, LPARAM) { seen.push_back(m); });
+    s.Hide(w);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}), seen);
+    EXPECT_EQ(focus, GetFocus());
+
+    // A second hide request finds nothing to do.
+    seen.clear();
+    s.Hide(w);
+    EXPECT_TRUE(seen.empty()) << seen.size();
+    DestroyWindow(focus);
 }
 
 TEST(SearchBoxes, UnloadTakesPopupBoxesAndClassAlong)

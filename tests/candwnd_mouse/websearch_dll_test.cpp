@@ -379,3 +379,223 @@ TEST(SearchHost, ExcelTurnsSearchBoxesOff)
     EXPECT_EQ(0u, code);
     skinfix::RemoveTree(dir);
 }
+
+// ---------------------------------------------------------------------------
+// The search edit's state and the window's shape around it
+// ---------------------------------------------------------------------------
+
+namespace {
+bool InShape(HWND w, POINT p)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const bool in = GetWindowRgn(w, rgn) != ERROR && PtInRegion(rgn, p.x, p.y);
+    DeleteObject(rgn);
+    return in;
+}
+
+// Replaces the window's shape with a small square the library never makes.
+void MarkShape(HWND w)
+{
+    SetWindowRgn(w, CreateRectRgn(0, 0, 7, 7), FALSE);
+}
+bool HasMarkedShape(HWND w)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0), mark = CreateRectRgn(0, 0, 7, 7);
+    const bool same = GetWindowRgn(w, rgn) != ERROR && CombineRgn(rgn, rgn, mark, RGN_XOR) == NULLREGION;
+    DeleteObject(rgn);
+    DeleteObject(mark);
+    return same;
+}
+
+RECT ScreenRect(HWND w)
+{
+    RECT rc{};
+    GetWindowRect(w, &rc);
+    return rc;
+}
+}  // namespace
+
+TEST(SearchEdit, GoingBackToTheApplicationEndsAPendingEdit)
+{
+    // The user clicks the edit area, then clicks back into the application
+    // before any display update: the window must take updates as before.
+    struct Case {
+        const char* what;
+        bool hide;   // the update after the focus went back: a hide request, or an empty text
+    } cases[] = {{"hide request", true}, {"empty text", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Searching t("ws_back", {"中", "钟"});
+        t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+        ASSERT_EQ(BoxOf(t.Popup(), 1000), GetFocus());
+        SetFocus(t.focus);
+        if (c.hide)
+            t.s.Hide(t.w);
+        else
+            t.s.Show(t.w, "", false);
+        EXPECT_FALSE(IsWindowVisible(t.w));
+
+        t.s.Type(t.w, "zhong");
+        EXPECT_TRUE(IsWindowVisible(t.w));
+        auto cells = t.s.ProbeCells(t.w, kRowsTop);
+        EXPECT_TRUE(cells.count({0, 1})) << "the candidates are laid out and take clicks";
+    }
+}
+
+TEST(SearchEdit, AnUpdateThatFindsTheFocusInTheBoxEndsTheEdit)
+{
+    Searching t("ws_seen", {"中"});
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    ASSERT_EQ(BoxOf(t.Popup(), 1000), GetFocus());
+    t.s.Show(t.w, "zhong", false);   // sees the focus in the box: the edit is under way, no longer pending
+    // A hide request now hides the window instead of cutting the edit area out.
+    t.s.Hide(t.w);
+    EXPECT_FALSE(IsWindowVisible(t.w));
+    EXPECT_TRUE(InShape(t.w, EditPoint(t.w)));
+}
+
+TEST(SearchEdit, StartingAnEditEmptiesTheBox)
+{
+    Searching t("ws_empty", {"中"});
+    HWND box = BoxOf(t.Popup(), 1000);
+    ASSERT_NE(nullptr, box);
+    SetWindowTextA(box, "left from before");
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    EXPECT_EQ(0, GetWindowTextLengthA(box));
+}
+
+TEST(SearchEdit, EnterGivesTheFocusBackToTheApplicationWindow)
+{
+    // Another window of the application is the active one while the user
+    // types: the focus goes to the record's focus window, not wherever the
+    // window system would send it.
+    Searching t("ws_focusback", {"中"});
+    HWND other = FocusWindow();
+    SetForegroundWindow(other);
+    SetFocus(other);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    HWND box = BoxOf(t.Popup(), 1000);
+    ASSERT_EQ(box, GetFocus());
+    const std::string m = UpperMarker();
+    SetWindowTextA(box, m.c_str());
+    SendMessageA(box, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(kBase + m, WaitForOpened(m));
+    EXPECT_EQ(t.focus, GetFocus());
+    DestroyWindow(other);
+}
+
+TEST(SearchEdit, NoHoleLeftAfterASearchEndedWithEnter)
+{
+    Searching t("ws_hole", {"中"});
+    const POINT edit = EditPoint(t.w);
+    const RECT before = ScreenRect(t.w);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, edit, t.w);
+    t.s.Hide(t.w);                       // the application lost the focus: the edit area is cut out
+    ASSERT_FALSE(InShape(t.w, edit));
+    t.s.Show(t.w, "zhong", false);       // the update that sees the box active
+    HWND box = BoxOf(t.Popup(), 1000);
+    SetWindowTextA(box, UpperMarker().c_str());
+    SendMessageA(box, WM_CHAR, VK_RETURN, 0);
+    ASSERT_EQ(t.focus, GetFocus());
+
+    // The next update shows the window at the same size: no size message
+    // comes, and the shape must be the skin's again.
+    t.s.Type(t.w, "zhong");
+    const RECT after = ScreenRect(t.w);
+    ASSERT_EQ(before.right - before.left, after.right - after.left);
+    ASSERT_EQ(before.bottom - before.top, after.bottom - after.top);
+    EXPECT_TRUE(IsWindowVisible(t.w));
+    EXPECT_TRUE(InShape(t.w, edit));
+    EXPECT_FALSE(InShape(t.w, POINT{0, 0}));   // the skin's corner stays cut
+}
+
+TEST(SearchEdit, AHideRequestOutsideEditingGivesTheSkinShapeBack)
+{
+    Searching t("ws_unshape", {"中"});
+    const POINT edit = EditPoint(t.w);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, edit, t.w);
+    t.s.Hide(t.w);
+    ASSERT_FALSE(InShape(t.w, edit));
+    ASSERT_TRUE(IsWindowVisible(t.w));
+    SetFocus(t.focus);                   // the edit ends before any update saw it
+    t.s.Hide(t.w);
+    EXPECT_FALSE(IsWindowVisible(t.w));
+    EXPECT_TRUE(InShape(t.w, edit));
+    EXPECT_FALSE(InShape(t.w, POINT{0, 0}));
+}
+
+TEST(SearchEdit, APendingEditOfOneWindowLeavesAnotherWindowAlone)
+{
+    Searching t("ws_other", {"中"});
+    HWND other = t.s.NewWindow(400, 300);
+    t.s.Type(other, "zhong");
+    const POINT edit = EditPoint(other);
+
+    // The other window has a shape of its own making: neither cut nor restored.
+    MarkShape(other);
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);   // edit pending in t.w
+    t.s.Hide(other);
+    EXPECT_TRUE(IsWindowVisible(other));
+    EXPECT_TRUE(HasMarkedShape(other));
+
+    // The other window's edit area cut out by an edit of its own that the
+    // first window's edit then took over: the cut stays.
+    SetFocus(t.focus);
+    t.s.Type(other, "zhong");
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, edit, other);
+    t.s.Hide(other);
+    ASSERT_FALSE(InShape(other, edit));
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    t.s.Hide(other);
+    EXPECT_TRUE(IsWindowVisible(other));
+    EXPECT_FALSE(InShape(other, edit));
+}
+
+namespace {
+// Keeps WM_WINDOWPOSCHANGED from the core window's procedure (and so from
+// WndProUI): only the display update itself can then move the search box.
+WNDPROC g_beforeNoPosChanged = nullptr;
+LRESULT CALLBACK NoPosChanged(HWND h, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_WINDOWPOSCHANGED) return DefWindowProcA(h, m, wp, lp);
+    return CallWindowProcA(g_beforeNoPosChanged, h, m, wp, lp);
+}
+}  // namespace
+
+TEST(SearchEdit, TheActiveBoxFollowsTheLayoutAtEachUpdate)
+{
+    Searching t("ws_follow", {"中"});
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    t.s.Show(t.w, "zhong", false);   // the box is active
+    g_beforeNoPosChanged = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(t.w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoPosChanged)));
+    const RECT before = ScreenRect(t.w);
+    t.s.SetCandidates(0, {"中华人民共和国", "中国人民", "中央", "中间", "中心"});
+    t.s.Type(t.w, "zhongguorenmin");
+    const RECT after = ScreenRect(t.w);
+    SetWindowLongPtrA(t.w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_beforeNoPosChanged));
+    ASSERT_GT(after.right - after.left, before.right - before.left) << "the edit area moved right";
+    POINT edit = EditPoint(t.w);
+    ClientToScreen(t.w, &edit);
+    RECT pr = ScreenRect(t.Popup());
+    EXPECT_TRUE(PtInRect(&pr, edit));
+    EXPECT_EQ(120, pr.right - pr.left);
+}
+
+TEST(SearchEdit, AHideOfTheWindowClearsTheActiveFlag)
+{
+    // An active box's text is what the search button searches for; once the
+    // window has been hidden the box no longer counts.
+    const std::string m = UpperMarker();
+    Searching t("ws_deactivate", {"中" + m});
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, EditPoint(t.w), t.w);
+    t.s.Show(t.w, "zhong", false);
+    HWND box = BoxOf(t.Popup(), 1000);
+    const std::string typed = UpperMarker();
+    SetWindowTextA(box, typed.c_str());
+    ShowWindow(t.w, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(t.Popup()));
+    t.s.ui.OnLButtonDownUI(MK_LBUTTON, SearchPoint(t.w), t.w);
+    EXPECT_EQ(kBase + "%D6%D0" + m, WaitForOpened(m));
+    EXPECT_EQ(0u, CountOpened(typed));
+}

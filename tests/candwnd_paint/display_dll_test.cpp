@@ -7,8 +7,7 @@
 #include "refcore/CoreDisplay.h"
 #include "refcore/CoreWindow.h"
 #include "refcore/OwnWindows.h"
-#include "refcore/RefCore.h"
-#include "refcore/RefPlugin.h"
+#include "refcore/RefHost.h"
 #include "winpic/WindowPicture.h"
 #include "fixtures/skins/SkinFixtures.h"
 
@@ -17,67 +16,35 @@ namespace {
 const COLORREF kFrameColor = RGB(80, 120, 200);  // the fixture's default skin
 const COLORREF kFirstItem = 15614;                // its "coFirstItem"
 
-HWND MakeFocusWindow(int x, int y)
+RefHostOptions HostOptions()
 {
-    return CreatePlainWindow(x, y, 400, 300, WS_POPUP | WS_VISIBLE);
-}
-
-RefCoreSetup CoreSetup()
-{
-    RefCoreSetup s;
-    s.listCount = 3;
-    s.pyList = NO_PINYIN_LIST;
-    s.pageSize = 5;
-    s.maxRows = 3;
-    s.codeMode = 0;
-    return s;
+    RefHostOptions o = skinfix::WindowHostOptions(
+        "paintdll", "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nbEditShow=0\r\n");
+    o.windowPos = POINT{-1, -1};
+    o.focusAt = POINT{300, 200};
+    o.focusVisible = true;
+    return o;
 }
 
 class DisplayDll : public ::testing::Test {
 protected:
-    void SetUp() override
+    DisplayDll()
+        : host_(HostOptions()), plugin(host_.plugin), ui(host_.ui), core(&host_.core), dir(host_.Folder()),
+          focus(host_.focus), window(host_.window), disp(host_.disp)
     {
-        ASSERT_TRUE(plugin.Loaded());
-        ASSERT_TRUE(ui.Load(plugin.Module()));
-        core = std::make_unique<RefCore>(CoreSetup());
-        core->fillOnQuery = false;
-        core->SetListCandidates(0, {"你", "尼", "泥"});
-        core->SetListCandidates(1, {"拟"});
-        core->SetListCandidates(2, {"逆", "匿"});
-        core->Init(plugin);
-        dir = skinfix::MakeInstallDir("paintdll");
-        skinfix::WriteStandardInstall(dir, "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=横排显示\r\nbTag=√\r\n"
-                                           "FontSize=16\r\nbEditShow=0\r\n");
-        focus = MakeFocusWindow(300, 200);
-        window = std::make_unique<CoreWindow>(ui);
-        ASSERT_TRUE(window->Create(0, 0, 50, 30));
-        disp.SetWindows(window->hwnd(), focus);
-        disp.SetRowOrder({0, 1, 2});
     }
-    void TearDown() override
-    {
-        window.reset();
-        DestroyWindow(focus);
-        skinfix::RemoveTree(dir);
-    }
-    void Type(const std::string& input)
-    {
-        core->SetInput(input);
-        plugin.ResetKBInfo(0);
-        disp.SetComp(input);
-        disp.SetCandReady(1);
-        disp.SetHide(0);
-        EXPECT_EQ(ui.SetPropertyUI(disp.get()), 1);
-    }
-    HWND hwnd() const { return window->hwnd(); }
+    void SetUp() override { ASSERT_TRUE(host_.Ok()); }
+    void Type(const std::string& input) { EXPECT_EQ(host_.Type(input), 1); }
+    HWND hwnd() const { return host_.hwnd(); }
 
-    RefPlugin plugin;
-    UiExports ui;
-    std::unique_ptr<RefCore> core;
-    std::string dir;
-    HWND focus = nullptr;
-    std::unique_ptr<CoreWindow> window;
-    CoreDisplay disp;
+    RefHost host_;
+    RefPlugin& plugin;
+    UiExports& ui;
+    RefCore* const core;
+    const std::string dir;
+    const HWND focus;
+    std::unique_ptr<CoreWindow>& window;
+    CoreDisplay& disp;
 };
 
 TEST_F(DisplayDll, EventsBeforeTheFirstRecordAndBadRecords)

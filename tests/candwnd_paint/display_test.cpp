@@ -7,7 +7,7 @@
 #include "candwnd/CandidateWindow.h"
 #include "refcore/CoreDisplay.h"
 #include "engine/KbEngine.h"
-#include "paint_support.h"
+#include "PaintSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "refcore/CoreDisplay.h"
 #include "candwnd/PaintPieces.h"
 #include "candwnd/SearchBox.h"
-#include "paint_support.h"
+#include "PaintSupport.h"
 
 namespace {
 
@@ -537,15 +537,17 @@ TEST_F(PaintTest, PaintsReleaseWhatTheyMakeAndRestoreSelections)
     Layout();
     Dib d(size.cx, size.cy);
     HGDIOBJ font = GetCurrentObject(d.dc(), OBJ_FONT), pen = GetCurrentObject(d.dc(), OBJ_PEN);
-    const long held = g_afxScopedGdiHeld;
-    for (int i = 0; i < 200; ++i) {
+    auto round = [&](int i) {
         ScopedMemDC pic(d.dc());
         w.ComposeWindow(d.dc(), pic, &wnd, RECT{0, 0, size.cx, size.cy}, POINT{i % size.cx, i % size.cy});
         w.OnPaint(&wnd);
         w.MeasureLayout(&wnd);
         w.ArrangeLayout(&wnd);
-    }
-    EXPECT_EQ(g_afxScopedGdiHeld, held);
+    };
+    round(0);  // what is made once and kept (cached contexts, the system's own objects)
+    const long live = AfxLiveGdiObjects();
+    for (int i = 1; i < 200; ++i) round(i);
+    EXPECT_EQ(AfxLiveGdiObjects(), live);
     EXPECT_EQ(GetCurrentObject(d.dc(), OBJ_FONT), font);
     EXPECT_EQ(GetCurrentObject(d.dc(), OBJ_PEN), pen);
     // The skin's own objects are only borrowed.
@@ -581,6 +583,70 @@ TEST_F(PaintTest, OnPaintReachesTheWindowInOneCopy)
     EXPECT_EQ(fresh.HitTest(&rc, POINT{5, 5}, &hit), HIT_NONE);
     EXPECT_EQ(fresh.VisibleRowToIndex(0), 0xFFFFFFFFu);
     EXPECT_FALSE(fresh.SwapRows(&wnd, 0, 1));
+}
+
+// The bounding rectangle of the pixels of colour c (empty when none).
+RECT Bounds(const Dib& d, COLORREF c)
+{
+    RECT b{d.w(), d.h(), 0, 0};
+    for (int y = 0; y < d.h(); ++y)
+        for (int x = 0; x < d.w(); ++x)
+            if (d.At(x, y) == c) {
+                b.left = std::min<LONG>(b.left, x);
+                b.top = std::min<LONG>(b.top, y);
+                b.right = std::max<LONG>(b.right, x + 1);
+                b.bottom = std::max<LONG>(b.bottom, y + 1);
+            }
+    return b.right > b.left ? b : RECT{};
+}
+
+// The columns of r that hold ink of colour c over bg: the first and one past the last.
+std::pair<LONG, LONG> InkColumns(const Dib& d, RECT r, COLORREF c, COLORREF bg)
+{
+    LONG first = r.right, last = r.left;
+    for (LONG x = r.left; x < r.right; ++x)
+        if (d.Ink(RECT{x, r.top, x + 1, r.bottom}, c, bg) > 0) {
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    return {first, last};
+}
+
+TEST_F(PaintTest, SearchIconFourPixelsRightOfTheButtonAndOnlyWithBoxesOn)
+{
+    UseRows({{"1.a", "2.b"}});
+    w.m_bEditShow = 1;
+    const Dib& d = Paint();
+    const POINT s = w.m_layout.m_ptSearch;
+    // The 12 x 12 icon's inner 10 x 10 (its border is magenta): at (x + 4 + 1, y + 1).
+    const RECT icon = Bounds(d, kSearchIcon);
+    EXPECT_EQ(s.x + 5, icon.left);
+    EXPECT_EQ(s.y + 1, icon.top);
+    EXPECT_EQ(s.x + 15, icon.right);
+    EXPECT_EQ(s.y + 11, icon.bottom);
+
+    w.m_bEditShow = 0;
+    EXPECT_EQ(0, Paint().CountAll(kSearchIcon));
+}
+
+TEST_F(PaintTest, RowLabelsAreCentredInTheirHeaders)
+{
+    // Every header is as wide as the first library's name; a shorter name
+    // stands in the middle of it, not at its left.
+    w.m_bTag = 1;
+    w.m_vecLibNames = {"拼音输入", "五"};
+    UseRows({{"1.a"}, {"1.b"}});
+    Layout();
+    Paint(kNoMouse, false);
+    const RECT head = w.m_layout.GetRowHeadRect(1);
+    const SIZE wide = Extent(w.m_fontTip, "拼音输入"), narrow = Extent(w.m_fontTip, "五");
+    ASSERT_EQ(wide.cx, head.right - head.left);
+    const auto ink = InkColumns(*dib, head, kOther, kCandArea);
+    ASSERT_LT(ink.first, ink.second) << "the label is drawn";
+    const LONG start = head.left + (wide.cx - narrow.cx) / 2;   // where a centred text's cell starts
+    EXPECT_GE(ink.first, start);
+    EXPECT_LE(ink.second, start + narrow.cx + 1);
+    EXPECT_GT(ink.first, head.left + narrow.cx / 2) << "not left-aligned";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "refcore/OwnWindows.h"
 #include "refcore/RefPlugin.h"
 #include "fixtures/skins/SkinFixtures.h"
-#include "test_support.h"
+#include "SkinTestSupport.h"
 
 using namespace skintest;
 

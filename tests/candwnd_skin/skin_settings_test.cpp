@@ -6,7 +6,7 @@
 #include <memory>
 #include "fixtures/skins/SkinFixtures.h"
 #include "TrivaselApp.h"
-#include "test_support.h"
+#include "SkinTestSupport.h"
 
 using namespace skintest;
 

@@ -5,7 +5,7 @@
 #include "candwnd/SearchBox.h"
 #include "fixtures/skins/SkinFixtures.h"
 #include "TrivaselApp.h"
-#include "test_support.h"
+#include "SkinTestSupport.h"
 
 using namespace skintest;
 

@@ -35,15 +35,6 @@ struct EngineFixture {
     J_KbEngine engine;
 };
 
-RefCoreSetup CoreSetup(uint32_t listCount, uint32_t pyList, uint16_t pageSize = 5)
-{
-    RefCoreSetup s;
-    s.listCount = listCount;
-    s.pyList = pyList;
-    s.pageSize = pageSize;
-    return s;
-}
-
 } // namespace
 
 TEST(EngineSetup, ListIdsFollowThePinyinPosition)
@@ -57,13 +48,13 @@ TEST(EngineSetup, ListIdsFollowThePinyinPosition)
         {77, {1, 2, 3}},
     };
     for (const auto& c : cases) {
-        EngineFixture f(CoreSetup(3, c.pyList));
+        EngineFixture f(RefCoreSetup().WithLibraries(3, c.pyList));
         f.Init();
         EXPECT_EQ(c.ids, f.ListIds()) << "pinyin at " << c.pyList;
         const bool hasPinyin = c.pyList < 3;
         EXPECT_EQ(hasPinyin, f.engine.pPyList != nullptr);
         if (hasPinyin) {
-            EXPECT_EQ(f.engine.pPyList, f.engine.GetCandList(c.pyList));
+            EXPECT_EQ(f.engine.pPyList.get(), f.engine.GetCandList(c.pyList));
             EXPECT_EQ(1u, f.engine.pPyList->bPinyin);
             EXPECT_EQ(f.core.Config().pPyData, f.engine.pPyList->pData);
         } else {
@@ -78,7 +69,7 @@ TEST(EngineSetup, ListIdsFollowThePinyinPosition)
 
 TEST(EngineSetup, NormalListsPointIntoTheListArray)
 {
-    EngineFixture f(CoreSetup(4, 1));
+    EngineFixture f(RefCoreSetup().WithLibraries(4, 1));
     f.Init();
     const uint8_t* base = static_cast<const uint8_t*>(f.core.Config().pListData);
     EXPECT_EQ(base, f.engine.pLists[0].pData);
@@ -93,7 +84,7 @@ TEST(EngineSetup, NormalListsPointIntoTheListArray)
 
 TEST(EngineSetup, ListLookup)
 {
-    RefCoreSetup s = CoreSetup(3, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     s.curList = 2;
     EngineFixture f(s);
     f.Init();
@@ -108,14 +99,14 @@ TEST(EngineSetup, ListLookup)
     f.engine.vecMixedLists.clear();
     EXPECT_EQ(l2, f.engine.GetCandList(LIST_CURRENT));
     f.core.curList = 0;
-    EXPECT_EQ(f.engine.pPyList, f.engine.GetCandList(LIST_CURRENT));
+    EXPECT_EQ(f.engine.pPyList.get(), f.engine.GetCandList(LIST_CURRENT));
     EXPECT_EQ(nullptr, f.engine.GetCandList(3));
     EXPECT_EQ(nullptr, f.engine.GetCandList(0x7FFFFFFF));
     f.core.curList = 9;
     EXPECT_EQ(nullptr, f.engine.GetCandList(LIST_CURRENT));
 
     // Without a pinyin library the byte 0xFF names no list.
-    EngineFixture none(CoreSetup(2, NO_PINYIN_LIST));
+    EngineFixture none(RefCoreSetup().WithLibraries(2, NO_PINYIN_LIST));
     none.Init();
     EXPECT_EQ(nullptr, none.engine.GetCandList(0xFF));
 }
@@ -125,12 +116,12 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
     ScratchDir dir("later");
     dir.Write("tab1.txt", "17\tCtrl\n16\tShift\n");
     dir.Write("tab2.txt", "65\t90\tletters\n");
-    RefCoreSetup s = CoreSetup(3, 0, 5);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     s.iniPath = dir.File("list.ini");
     EngineFixture f(s);
     f.Init();
-    J_CandListPY* py = f.engine.pPyList;
-    J_CandListNormal* lists = f.engine.pLists;
+    J_CandListPY* py = f.engine.pPyList.get();
+    J_CandListNormal* lists = f.engine.pLists.get();
     f.engine.GetCandList(1)->SetPage(2);
     f.engine.pPyList->SetPage(1);
     EXPECT_EQ(2u, f.engine.hotKeys.vecKeyNames.size());
@@ -141,8 +132,8 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
     f.core.pyList = 2;
     f.core.curList = 1;
     f.Init();
-    EXPECT_EQ(py, f.engine.pPyList);
-    EXPECT_EQ(lists, f.engine.pLists);
+    EXPECT_EQ(py, f.engine.pPyList.get());
+    EXPECT_EQ(lists, f.engine.pLists.get());
     EXPECT_EQ(3u, f.engine.cfg.nListCount);
     EXPECT_EQ(0u, f.engine.cfg.nPyList);
     EXPECT_EQ(0u, f.engine.nLastList);
@@ -162,7 +153,7 @@ TEST(EngineSetup, LaterSetupsKeepTheFirstListsAndKeyNames)
 
 TEST(EngineSetup, PageSizeZeroIsOne)
 {
-    EngineFixture f(CoreSetup(2, NO_PINYIN_LIST, 0));
+    EngineFixture f(RefCoreSetup().WithLibraries(2, NO_PINYIN_LIST).WithPage(0));
     f.Init();
     EXPECT_EQ(1u, f.engine.cfg.nPageSize);
     EXPECT_EQ(1u, f.engine.GetCandList(0)->nCurPageSize);
@@ -172,7 +163,7 @@ TEST(EngineSetup, PageSizeZeroIsOne)
 
 TEST(EngineSetup, RecordAndTableSizes)
 {
-    EngineFixture f(CoreSetup(3, 0));
+    EngineFixture f(RefCoreSetup().WithLibraries(3, 0));
     // A record longer than 80 bytes and a table longer than 48: only those are taken.
     struct { J_KbConfig cfg; uint8_t extra[16]; } bigCfg;
     bigCfg.cfg = f.core.Config();
@@ -207,7 +198,7 @@ TEST(EngineSetup, RecordAndTableSizes)
 
 TEST(EngineSetup, NullPointersInTheRecord)
 {
-    EngineFixture f(CoreSetup(3, 1));
+    EngineFixture f(RefCoreSetup().WithLibraries(3, 1));
     J_KbConfig cfg = f.core.Config();
     cfg.pListData = nullptr;
     cfg.pPyData = nullptr;
@@ -233,7 +224,7 @@ TEST(EngineSetup, NullPointersInTheRecord)
     EXPECT_EQ(3u, f.core.clearedLists.size());
 
     // With the core's variables the accessors read them afresh.
-    EngineFixture g(CoreSetup(3, 0));
+    EngineFixture g(RefCoreSetup().WithLibraries(3, 0));
     g.core.SetListOrder({2, LIST_CURRENT});
     g.core.maxRows = 2;
     g.core.codeMode = CODEMODE_CUT;
@@ -254,7 +245,7 @@ TEST(EngineHotKeys, KeyFilesBesideTheIniAndTheResetFlag)
     ScratchDir dir("淺ini");
     dir.Write("tab1.txt", "17\tCtrl\n16\tShift\n");
     dir.Write("tab2.txt", "48\t57\tdigits\n65\t90\tletters\n");
-    RefCoreSetup s = CoreSetup(2, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(2, 0);
     s.iniPath = dir.File("淺.ini");
     WritePrivateProfileStringA("HOTKEY", "200017", "Ctrl + Home", s.iniPath.c_str());
     {
@@ -283,7 +274,7 @@ TEST(EngineHotKeys, KeyFilesBesideTheIniAndTheResetFlag)
 
 TEST(EngineReset, FullResetSequence)
 {
-    RefCoreSetup s = CoreSetup(3, 0);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3, 0);
     EngineFixture f(s);
     f.Init();
     f.engine.segments.Push("中", "A-", "zh", "2");
@@ -344,7 +335,7 @@ TEST(EngineSetup, LongAndFolderlessIniPaths)
     for (int i = 0; i < 40; ++i) longPath += "folder_name\\";
     longPath += "list.ini";  // far beyond MAX_PATH: nothing opens, nothing overflows
     for (const std::string& path : {longPath, std::string("list.ini")}) {
-        RefCoreSetup s = CoreSetup(2, 0);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(2, 0);
         s.iniPath = path;
         EngineFixture f(s);
         f.Init();

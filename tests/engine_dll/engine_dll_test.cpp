@@ -8,8 +8,30 @@
 #include <memory>
 #include "GbkText.h"
 #include "refcore/RefCore.h"
+#include "refcore/GbkUtf8.h"
 
 namespace {
+
+// The 45 hotkey command ids with their built-in default texts, in command
+// order: written out here, apart from the library's own table, so that the
+// test sees what the library writes rather than what it believes.
+struct HotKeyDefaultEntry {
+    const char* id;
+    const char* text;
+};
+const HotKeyDefaultEntry kExpectedHotKeyDefaults[45] = {
+    {"200000", "Ctrl + Shift + K"},
+    {"200001", " "}, {"200002", " "}, {"200003", " "}, {"200004", " "}, {"200005", " "}, {"200006", " "},
+    {"200007", " "}, {"200008", " "}, {"200009", " "}, {"200010", " "}, {"200011", " "}, {"200012", " "},
+    {"200013", "Esc"},
+    {"210000", "1"}, {"210001", "2"}, {"210002", "3"}, {"210003", "4"}, {"210004", "5"},
+    {"210005", "6"}, {"210006", "7"}, {"210007", "8"}, {"210008", "9"},
+    {"200014", "Shift"}, {"200015", "-"}, {"200016", "="}, {"200017", "Home"}, {"200018", "End"},
+    {"200019", "["}, {"200020", "]"}, {"200021", "`"}, {"200022", "'"}, {"200023", "Ctrl + Shift + C"},
+    {"210010", "Shift + 1"}, {"210011", "Shift + 2"}, {"210012", "Shift + 3"},
+    {"210013", " "}, {"210014", " "}, {"210015", " "}, {"210016", " "}, {"210017", " "}, {"210018", " "},
+    {"200024", "Right Shift + Enter"}, {"200025", "Tab"}, {"200026", "Shift + Tab"},
+};
 
 std::vector<std::string> ResetNames(const std::vector<uint32_t>& ids, bool tempEnglish = false)
 {
@@ -136,9 +158,9 @@ TEST_F(EngineDll, ResetFlagWritesTheBuiltInHotKeys)
     auto section = ReadHotKeySection(dir.IniPath());
     ASSERT_EQ(section.size(), 45u);
     for (size_t i = 0; i < 45; ++i) {
-        EXPECT_EQ(section[i].first, kRefHotKeyDefaults[i].id) << i;
+        EXPECT_EQ(section[i].first, kExpectedHotKeyDefaults[i].id) << i;
         // Wine trims the one-blank value of the unassigned commands on write.
-        EXPECT_EQ(Trim(section[i].second), Trim(kRefHotKeyDefaults[i].text)) << kRefHotKeyDefaults[i].id;
+        EXPECT_EQ(Trim(section[i].second), Trim(kExpectedHotKeyDefaults[i].text)) << kExpectedHotKeyDefaults[i].id;
     }
     char other[16] = {};
     GetPrivateProfileStringA("main", "iPage", "", other, sizeof other, dir.IniPath().c_str());

@@ -1,7 +1,7 @@
-// A typed session through a private copy of the real Trivasel.dll: every
-// session loads its own copy, so the engine starts fresh (its lists, hotkeys,
-// quote flags and the modifier-chord flag), with "tab1.txt", "tab2.txt" and an
-// optional "HOTKEY" section in a per-process scratch folder.
+// A typed session through a private copy of the real Trivasel.dll (the host
+// stand-in RefHost): every session loads its own copy, so the engine starts
+// fresh, with "tab1.txt", "tab2.txt" and an optional "HOTKEY" section in a
+// per-process scratch folder.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -10,59 +10,22 @@
 #include <vector>
 #include "refcore/RefCore.h"
 #include "refcore/RefFiles.h"
-#include "refcore/RefInstall.h"
+#include "refcore/RefHost.h"
 
 namespace keysession {
-
-inline std::string TempFolder()
-{
-    char tmp[MAX_PATH] = {};
-    GetTempPathA(sizeof(tmp), tmp);
-    return tmp;
-}
-
-inline std::string Unique(const char* stem)
-{
-    static int counter = 0;
-    return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
-}
-
-// A private copy of the library, deleted after it is freed.
-class PluginCopy {
-public:
-    PluginCopy()
-    {
-        const std::string built = ProgramFolder() + "..\\..\\bin\\Trivasel.dll";
-        path_ = TempFolder() + Unique("trvk") + ".dll";
-        CopyFileA(built.c_str(), path_.c_str(), FALSE);
-        plugin_ = std::make_unique<RefPlugin>(path_.c_str());
-    }
-    ~PluginCopy()
-    {
-        plugin_.reset();
-        DeleteFileA(path_.c_str());
-    }
-    RefPlugin& plugin() { return *plugin_; }
-
-private:
-    std::string path_;
-    std::unique_ptr<RefPlugin> plugin_;
-};
 
 class KeySession {
 public:
     // hotkeys: lines "id=text" of the "HOTKEY" section (empty: no INI file, the built-in defaults).
     explicit KeySession(RefCoreSetup setup = RefCoreSetup(), const std::string& hotkeys = std::string())
-        : core(WithIni(setup, hotkeys)), kb(copy_.plugin())
+        : host_(Options(std::move(setup), hotkeys)), core(host_.core), kb(host_.kb)
     {
-        core.Init(copy_.plugin());
         core.ClearLog();
         core.ClearResults();
     }
-    ~KeySession() { kb.ReleaseAll(); kb.Apply(); }
 
-    bool Loaded() { return copy_.plugin().Loaded(); }
-    RefPlugin& plugin() { return copy_.plugin(); }
+    bool Loaded() { return host_.Loaded(); }
+    RefPlugin& plugin() { return host_.plugin; }
 
     // Tokens separated by blanks: a key name of RefKeyboard::KeyByName
     // ("Space", "Enter", "Shift", "RShift", ...), a chord of names joined by
@@ -105,25 +68,29 @@ public:
     std::vector<std::string> Commits() const { return core.commits; }
     size_t Queries() const { return core.Calls(CoreSlot::QueryList).size(); }
 
-    std::string folder() const { return folder_.Folder(); }
+    std::string folder() const { return host_.Folder(); }
 
 private:
-    // Runs before the core is built: folder_ already exists. Left and right
+    // A private copy of the library, so that the engine starts fresh (its
+    // lists, hotkeys, quote flags and the modifier-chord flag). Left and right
     // modifiers are named apart so that "Right Shift + Enter" can match.
-    RefCoreSetup WithIni(RefCoreSetup setup, const std::string& hotkeys)
+    static RefHostOptions Options(RefCoreSetup setup, const std::string& hotkeys)
     {
-        folder_.WriteSplitKeyFiles();
-        setup.iniPath = folder_.IniPath();
-        if (!hotkeys.empty()) folder_.WriteFile("list.ini", "[HOTKEY]\r\n" + hotkeys);
-        return setup;
+        RefHostOptions o;
+        o.tag = "keys";
+        o.core = std::move(setup);
+        o.core.iniPath.clear();
+        o.privateCopy = true;
+        o.keyFiles = RefHostOptions::kSplitKeyFiles;
+        o.hotkeys = hotkeys;
+        return o;
     }
 
-    RefInstallDir folder_{"keys", false};
-    PluginCopy copy_;
+    RefHost host_;
 
 public:
-    RefCore core;
-    RefKeyboard kb;
+    RefCore& core;
+    RefKeyboard& kb;
     uint32_t last = 0;
 };
 

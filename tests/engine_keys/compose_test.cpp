@@ -13,15 +13,6 @@ namespace {
 
 const uint32_t kChinese = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
 
-RefCoreSetup Core(uint32_t options, uint32_t curList = 0, uint32_t conversion = kChinese)
-{
-    RefCoreSetup s;
-    s.conversion = conversion;
-    s.options = options;
-    s.curList = curList;
-    return s;
-}
-
 // One group of pinyin candidates, all with the same stored pinyin and tones.
 RefPyAnswer PinyinOf(const std::vector<std::string>& texts, const std::string& stored = "A-",
                      const std::string& tones = "4")
@@ -57,7 +48,7 @@ TEST(DoublePinyin, SpaceOrDigitCommitsTheWholePhrase)
 {
     for (const char* key : {"Space", "1"}) {
         SCOPED_TRACE(key);
-        KeySession s(Core(OPT_DOUBLEPINYIN));
+        KeySession s(RefCoreSetup().WithOptions(OPT_DOUBLEPINYIN));
         s.Keys("t:vsgo");
         EXPECT_EQ(s.core.display, "vs go  [ zhong guo ]");
         s.Keys(key);
@@ -68,7 +59,7 @@ TEST(DoublePinyin, SpaceOrDigitCommitsTheWholePhrase)
 
 TEST(DoublePinyin, PhraseInTwoSteps)
 {
-    KeySession s(Core(OPT_DOUBLEPINYIN | OPT_LEARNPHRASE));
+    KeySession s(RefCoreSetup().WithOptions(OPT_DOUBLEPINYIN | OPT_LEARNPHRASE));
     s.Keys("t:vsgo 2");   // 中 takes "vs"
     EXPECT_TRUE(s.Commits().empty());
     EXPECT_EQ(s.core.Calls(CoreSlot::QueryList).back().text, "go");
@@ -82,7 +73,7 @@ TEST(DoublePinyin, PhraseInTwoSteps)
 
 TEST(DoublePinyin, CaretMovesBySyllable)
 {
-    KeySession s(Core(OPT_DOUBLEPINYIN));
+    KeySession s(RefCoreSetup().WithOptions(OPT_DOUBLEPINYIN));
     s.Keys("t:vsgo Left");
     EXPECT_EQ(s.core.Caret(), 2u);   // back over "go"
     s.Keys("Left");
@@ -96,7 +87,7 @@ TEST(DoublePinyin, CaretMovesBySyllable)
 
 TEST(DoublePinyin, BackspaceAfterAConversionGivesItBack)
 {
-    KeySession s(Core(OPT_DOUBLEPINYIN));
+    KeySession s(RefCoreSetup().WithOptions(OPT_DOUBLEPINYIN));
     s.Keys("t:vsgo 2");
     s.core.ClearLog();
     s.Keys("Backspace");
@@ -109,7 +100,7 @@ TEST(DoublePinyin, BackspaceAfterAConversionGivesItBack)
 
 TEST(DoublePinyin, FullPinyinStaysAsItWas)
 {
-    KeySession s(Core(0));
+    KeySession s;
     s.Keys("t:zhongguo Left");
     EXPECT_EQ(s.core.Caret(), 5u);
     s.Keys("Down 2");
@@ -135,16 +126,17 @@ const NumberCase kNumberCases[] = {
 };
 
 // Every path from a shown number: the digit through its hotkey, the digit
-// through the key tables, Space, the core's choice (the window's click).
+// through the key tables, Space, the core's choice of the current list and
+// of the pinyin list's row (the window's click names the row's library).
 TEST(RowNumbers, EveryPathPicksTheEntryTheRowShows)
 {
-    enum Path { ByHotkey, ByTable, BySpace, ByCore };
+    enum Path { ByHotkey, ByTable, BySpace, ByCore, ByClick };
     for (const NumberCase& c : kNumberCases) {
-        for (Path path : {ByHotkey, ByTable, BySpace, ByCore}) {
+        for (Path path : {ByHotkey, ByTable, BySpace, ByCore, ByClick}) {
             for (size_t k = 1; k <= c.shown.size() + 1; ++k) {
                 if (path == BySpace && k > 1) break;
                 SCOPED_TRACE(std::string(c.name) + ", path " + std::to_string(path) + ", number " + std::to_string(k));
-                KeySession s(Core(OPT_LEARNWORD), path == ByTable ? kNoSelectHotkeys : "");
+                KeySession s(RefCoreSetup().WithOptions(OPT_LEARNWORD), path == ByTable ? kNoSelectHotkeys : "");
                 s.core.fillOnQuery = false;
                 s.core.SetPyCandidates(PinyinOf(c.texts));
                 s.Keys("t:ni");
@@ -155,6 +147,7 @@ TEST(RowNumbers, EveryPathPicksTheEntryTheRowShows)
                 case ByTable: s.Keys(std::to_string(k)); break;
                 case BySpace: s.Keys("Space"); break;
                 case ByCore: s.plugin().SelectCandClause(static_cast<uint32_t>(k), LIST_CURRENT); break;
+                case ByClick: s.plugin().SelectCandClause(static_cast<uint32_t>(k), 0); break;
                 }
                 if (k > c.shown.size()) {
                     EXPECT_TRUE(s.Commits().empty());
@@ -172,7 +165,7 @@ TEST(RowNumbers, EveryPathPicksTheEntryTheRowShows)
 // The first entry shown is the one the display spells and the caret steps over.
 TEST(RowNumbers, DisplayAndCaretFollowTheFirstEntryShown)
 {
-    KeySession s(Core(0));
+    KeySession s;
     s.core.fillOnQuery = false;
     RefPyAnswer a;
     a.text = {{"", "好"}};
@@ -192,7 +185,7 @@ TEST(RowNumbers, SelectHotkeysCountTheEntriesShown)
 {
     // HK_SELECT_2 on F5: with one entry shown it does not apply, so F5 is
     // not even taken while input is pending.
-    KeySession s(Core(0), "210001=F5\r\n");
+    KeySession s(RefCoreSetup(), "210001=F5\r\n");
     s.core.fillOnQuery = false;
     s.core.SetPyCandidates(PinyinOf({"", "好"}));
     s.Keys("t:ni");
@@ -203,7 +196,7 @@ TEST(RowNumbers, SelectHotkeysCountTheEntriesShown)
 TEST(RowNumbers, NextListSelectPicksTheEntryShown)
 {
     // Current list 2; the next list with candidates is the pinyin list (0).
-    KeySession s(Core(0, 2));
+    KeySession s(RefCoreSetup().WithCurList(2));
     s.core.fillOnQuery = false;
     s.core.SetPyCandidates(PinyinOf({"", "", "好"}));
     s.core.SetListCandidates(0, {});      // list 1
@@ -216,7 +209,7 @@ TEST(RowNumbers, NextListSelectPicksTheEntryShown)
 
 TEST(RowNumbers, MixedPageNumbersRunOverTheEntriesShown)
 {
-    RefCoreSetup setup = Core(OPT_MIXEDPAGE | OPT_LEARNWORD);
+    RefCoreSetup setup = RefCoreSetup().WithOptions(OPT_MIXEDPAGE | OPT_LEARNWORD);
     setup.pageSize = 4;
     for (uint32_t k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
@@ -256,7 +249,7 @@ TEST(WebAddress, PrefixUnlessTheAddressBeginsWithAScheme)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        KeySession s(Core(OPT_WEBADDRESS));
+        KeySession s(RefCoreSetup().WithOptions(OPT_WEBADDRESS));
         s.core.SetInput(c.typed);
         s.Keys("Enter");
         EXPECT_EQ(s.Commits(), std::vector<std::string>{""});
@@ -269,7 +262,7 @@ TEST(WebAddress, PrefixUnlessTheAddressBeginsWithAScheme)
 
 TEST(WebAddress, DeclinesOnceAPartIsConverted)
 {
-    KeySession s(Core(OPT_WEBADDRESS));
+    KeySession s(RefCoreSetup().WithOptions(OPT_WEBADDRESS));
     s.Keys("t:nihao 2");   // 你 converted, "hao" pending
     ASSERT_EQ(s.core.display, "你hao");
     s.core.ClearLog();
@@ -278,7 +271,7 @@ TEST(WebAddress, DeclinesOnceAPartIsConverted)
     EXPECT_EQ(s.core.CountSet(KBI_COMP, KBI_COMP_INSERTCHAR), 0u);
     EXPECT_EQ(s.core.display, "你hao");
     // Without the conversion the same key starts the address.
-    KeySession t(Core(OPT_WEBADDRESS));
+    KeySession t(RefCoreSetup().WithOptions(OPT_WEBADDRESS));
     t.Keys("t:nihao .");
     EXPECT_EQ(t.core.Input(), "nihao.");
 }
@@ -299,7 +292,7 @@ TEST(ToneMarks, FewerTonesThanSyllablesShowEverySyllable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caret);
-        KeySession s(Core(OPT_TONEMARKS));
+        KeySession s(RefCoreSetup().WithOptions(OPT_TONEMARKS));
         s.core.fillOnQuery = false;
         s.core.SetPyCandidates(PinyinOf({"你好"}, "A-B-", "4"));   // one tone for two syllables
         s.core.SetInput("nihaoma", c.caret - 1);
@@ -311,7 +304,7 @@ TEST(ToneMarks, FewerTonesThanSyllablesShowEverySyllable)
 
 TEST(ToneMarks, ApostrophesAfterTheCaretAreNotCounted)
 {
-    KeySession s(Core(0));
+    KeySession s;
     s.core.SetInput("ni'hao", 1);
     s.Keys("Right");   // caret after "ni": the libraries are asked for "ni"
     EXPECT_EQ(s.core.Calls(CoreSlot::QueryList).back().text, "ni");
@@ -330,7 +323,7 @@ TEST(Learning, PhraseCommittedWholeIsLearnedWithItsLongCodeAndTones)
     const std::string tones(40, '4');
     std::string stored;
     for (int i = 0; i < 300; ++i) stored += "A-";   // a code of 600 bytes
-    KeySession s(Core(OPT_LEARNWORD));
+    KeySession s(RefCoreSetup().WithOptions(OPT_LEARNWORD));
     s.core.fillOnQuery = false;
     s.core.SetPyCandidates(PinyinOf({text}, stored, tones));
     s.core.SetInput("ni");
@@ -348,7 +341,7 @@ TEST(Learning, PhraseCommittedWholeIsLearnedWithItsLongCodeAndTones)
 
 TEST(SoftKeyboard, LayoutIsReadForEveryKeyThatReachesIt)
 {
-    KeySession s(Core(0, 0, kChinese | IME_CMODE_SOFTKBD));
+    KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_SOFTKBD));
     s.core.softKbLayout = 1;
     s.core.SetInput("ni");
     s.core.ClearLog();
@@ -364,7 +357,7 @@ TEST(SoftKeyboard, LayoutIsReadForEveryKeyThatReachesIt)
 TEST(SoftKeyboard, CapsLockCountsOnlyWhenItsStateIsExactlyOne)
 {
     auto commit = [](uint8_t caps) {
-        KeySession s(Core(0, 0, kChinese | IME_CMODE_SOFTKBD));
+        KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_SOFTKBD));
         s.core.softKbLayout = 1;
         s.kb.keyState[VK_CAPITAL] = caps;
         s.plugin().ImeToAsciiEx(('a' << 8) | 'A', 0, s.kb.keyState);
@@ -386,7 +379,7 @@ TEST(Editing, NewQueryStartsEveryListAndTheMixedPageOnTheFirstPage)
 {
     for (uint32_t options : {0u, OPT_MIXEDPAGE}) {
         SCOPED_TRACE(options);
-        KeySession fresh(Core(options));
+        KeySession fresh(RefCoreSetup().WithOptions(options));
         fresh.Keys("t:nih");
         const std::vector<std::string> first = fresh.core.page;
         fresh.Keys("Tab");
@@ -394,7 +387,7 @@ TEST(Editing, NewQueryStartsEveryListAndTheMixedPageOnTheFirstPage)
         fresh.Keys("Tab");
         const std::vector<std::string> third = fresh.core.page;
 
-        KeySession s(Core(options));
+        KeySession s(RefCoreSetup().WithOptions(options));
         s.Keys("t:ni PageDown");
         ASSERT_NE(s.core.page, first);
         s.Keys("t:h");
@@ -410,7 +403,7 @@ TEST(Editing, NewQueryStartsEveryListAndTheMixedPageOnTheFirstPage)
 
 TEST(Editing, BackspaceAtTheConvertedPositionDropsTheSegment)
 {
-    KeySession s(Core(0));
+    KeySession s;
     s.Keys("t:nihao 2 Up");   // 你 converted, caret at the converted position
     ASSERT_EQ(s.core.Caret(), 2u);
     ASSERT_EQ(s.core.display, "你hao ");
@@ -441,7 +434,7 @@ TEST(Editing, ArrowsAnswerByCaretAndConvertedPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeySession s(Core(0));
+        KeySession s;
         s.Keys(c.before);
         s.core.SetInput(s.core.Input(), c.caret);
         s.core.ClearLog();
@@ -453,7 +446,7 @@ TEST(Editing, ArrowsAnswerByCaretAndConvertedPosition)
 
 TEST(Editing, ArrowsMoveTheCaretInTemporaryEnglish)
 {
-    KeySession s(Core(0));
+    KeySession s;
     s.Keys("` t:abc");   // HK_TEMP_ENGLISH
     ASSERT_EQ(s.core.Input(), ">abc");
     s.Keys("Left");
@@ -476,7 +469,7 @@ TEST(Editing, InsertIsNotTakenBySpecialInputs)
     } cases[] = {{OPT_TEMPENGLISH, ">ab"}, {OPT_WEBADDRESS, "www.a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        KeySession s(Core(c.options));
+        KeySession s(RefCoreSetup().WithOptions(c.options));
         s.core.SetInput(c.input);
         s.plugin().ImeToAsciiEx(('.' << 8) | VK_INSERT, 0, s.kb.keyState);
         EXPECT_EQ(s.core.Input(), c.input);
@@ -500,7 +493,7 @@ TEST(Editing, FourthLetterRulesFireAtExactlyFourLetters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + (c.option == OPT_UNIQUECOMMIT ? " unique" : " empty"));
-        RefCoreSetup setup = Core(c.option);
+        RefCoreSetup setup = RefCoreSetup().WithOptions(c.option);
         setup.listCount = 1;
         setup.pyList = NO_PINYIN_LIST;
         KeySession s(setup);
@@ -522,7 +515,7 @@ TEST(Editing, FourthLetterRulesFireAtExactlyFourLetters)
 // on the mixed page, even past the first library's candidates.
 TEST(Editing, SelectHotkeysCountTheMixedPage)
 {
-    RefCoreSetup setup = Core(OPT_MIXEDPAGE);
+    RefCoreSetup setup = RefCoreSetup().WithOptions(OPT_MIXEDPAGE);
     KeySession s(setup, "210002=F5\r\n210012=F6\r\n");   // HK_SELECT_3, HK_NEXTLIST_SELECT_3
     s.core.fillOnQuery = false;
     s.core.SetPyCandidates(PinyinOf({"你"}));

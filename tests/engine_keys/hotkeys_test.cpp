@@ -13,15 +13,6 @@ namespace {
 
 const uint32_t kChinese = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
 
-RefCoreSetup Core(uint32_t options = 0, uint32_t curList = 0, uint16_t pageSize = 5)
-{
-    RefCoreSetup s;
-    s.options = options;
-    s.curList = curList;
-    s.pageSize = pageSize;
-    return s;
-}
-
 // Fixed candidates instead of the word libraries: nothing for the pinyin
 // library, the given texts for the two other libraries.
 void FixCandidates(KeySession& s, const std::vector<std::string>& lib1, const std::vector<std::string>& lib2)
@@ -39,7 +30,7 @@ TEST(HotkeySelect, DigitsSelectOnTheCurrentPageOnly)
 {
     for (uint32_t k = 1; k <= 9; ++k) {
         SCOPED_TRACE(k);
-        KeySession s(Core(0, 1, 9));
+        KeySession s(RefCoreSetup().WithCurList(1).WithPage(9));
         FixCandidates(s, {kDigits.begin(), kDigits.begin() + 6}, kStems);
         s.Keys("t:a");
         s.Keys(std::to_string(k));
@@ -60,7 +51,7 @@ TEST(HotkeySelect, NextListSelectionPicksFromTheNextListWithCandidates)
     for (int k = 4; k <= 9; ++k) ini += "21001" + std::to_string(k - 1) + "=Shift + " + std::to_string(k) + "\r\n";
     for (uint32_t k = 1; k <= 9; ++k) {
         SCOPED_TRACE(k);
-        KeySession s(Core(0, 1, 9), ini);
+        KeySession s(RefCoreSetup().WithCurList(1).WithPage(9), ini);
         FixCandidates(s, kDigits, {kStems.begin(), kStems.begin() + 7});
         s.Keys("t:a");
         s.Keys("Shift+" + std::to_string(k));
@@ -85,7 +76,7 @@ TEST(HotkeySelect, NextListSelectionPicksFromTheNextListWithCandidates)
 
 TEST(HotkeyPages, PageKeysTurnAllListsAndNeedCandidates)
 {
-    KeySession s(Core(0, 1));
+    KeySession s(RefCoreSetup().WithCurList(1));
     FixCandidates(s, {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "百", "千"}, kStems);
     s.Keys("t:a");
     const std::vector<std::string> first = {"一", "二", "三", "四", "五"};
@@ -134,7 +125,7 @@ TEST(HotkeyChars, FirstAndLastCharacterOfTheFirstCandidate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        KeySession s(Core(0, 1));
+        KeySession s(RefCoreSetup().WithCurList(1));
         FixCandidates(s, {c.text}, {});
         s.Keys("t:x");
         s.Keys("]");
@@ -148,10 +139,10 @@ TEST(HotkeyChars, FirstAndLastCharacterOfTheFirstCandidate)
     }
 
     // Bound to '.', the last character gives way to a dot under web-address input.
-    KeySession dot(Core(), "200020=.\r\n");
+    KeySession dot(RefCoreSetup(), "200020=.\r\n");
     dot.Keys("t:zgr .");
     EXPECT_EQ(dot.Commits(), std::vector<std::string>{"人"});
-    KeySession web(Core(OPT_WEBADDRESS), "200020=.\r\n");
+    KeySession web(RefCoreSetup().WithOptions(OPT_WEBADDRESS), "200020=.\r\n");
     web.Keys("t:zgr .");
     EXPECT_TRUE(web.Commits().empty());
     EXPECT_EQ(web.core.Input(), "zgr.");
@@ -166,7 +157,7 @@ TEST(HotkeySeparator, ApostropheOnlyOnAPinyinPage)
     EXPECT_EQ(s.core.Input(), "ni'");
     EXPECT_EQ(s.Queries(), queries);
 
-    KeySession n(Core(0, 1));
+    KeySession n(RefCoreSetup().WithCurList(1));
     n.Keys("t:ni '");
     EXPECT_EQ(n.core.Input(), "ni");
     EXPECT_TRUE(n.Commits().empty());
@@ -240,7 +231,7 @@ TEST(HotkeyLists, TabAndShiftTabSwitchLibraries)
 
     // On the mixed page the list commands do not apply: Shift+Tab is then the
     // Tab editing key, which moves forward.
-    KeySession m(Core(OPT_MIXEDPAGE));
+    KeySession m(RefCoreSetup().WithOptions(OPT_MIXEDPAGE));
     m.Keys("t:ni Shift+Tab");
     EXPECT_EQ(m.core.curList, 1u);
 }

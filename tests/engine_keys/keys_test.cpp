@@ -18,15 +18,6 @@ std::string G(const char* gbk) { return gbk; }
 
 std::vector<std::string> G(std::initializer_list<const char*> gbk) { return {gbk.begin(), gbk.end()}; }
 
-RefCoreSetup Core(uint32_t conversion, uint32_t options = 0, uint32_t curList = 0)
-{
-    RefCoreSetup s;
-    s.conversion = conversion;
-    s.options = options;
-    s.curList = curList;
-    return s;
-}
-
 std::string Join(const std::vector<std::string>& v)
 {
     std::string s;
@@ -91,7 +82,7 @@ TEST(KeyAcceptance, AnswersByStateAndKey)
     };
     for (const AcceptCase& c : cases) {
         SCOPED_TRACE(c.name);
-        KeySession s(Core(c.conversion, c.options));
+        KeySession s(RefCoreSetup().WithConversion(c.conversion).WithOptions(c.options));
         ASSERT_TRUE(s.Loaded());
         s.core.open = c.open;
         s.core.SetInput(c.input);
@@ -147,7 +138,7 @@ TEST(KeyAcceptance, RepeatedPressesAreTaken)
 
 TEST(KeyAcceptance, FifthLetterCommitsTheFirstCandidateFirst)
 {
-    KeySession s(Core(kChinese, OPT_FIFTHKEYCOMMIT));
+    KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_FIFTHKEYCOMMIT));
     s.Keys("t:nihm");
     ASSERT_EQ(s.core.Input(), "nihm");
     ASSERT_FALSE(s.core.page.empty());
@@ -201,7 +192,7 @@ TEST(DirectKeys, OutputModesQuotesAndDecimalPoint)
     };
     for (const DirectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        KeySession s(Core(c.conversion, c.options));
+        KeySession s(RefCoreSetup().WithConversion(c.conversion).WithOptions(c.options));
         s.Keys(c.script);
         EXPECT_EQ(Join(s.Commits()), Join(c.commits));
         EXPECT_EQ(s.core.Input(), "");
@@ -219,7 +210,7 @@ TEST(DirectKeys, QuoteSequenceSurvivesAFullReset)
 
 TEST(DirectKeys, CharacterWithoutATableEntryCommitsNothing)
 {
-    KeySession s(Core(IME_CMODE_FULLSHAPE));
+    KeySession s(RefCoreSetup().WithConversion(IME_CMODE_FULLSHAPE));
     s.kb.Apply();
     ASSERT_EQ(s.plugin().ProcessKey(222, RefKeyboard::KeyData(222, false, false, false), s.kb.keyState), 1u);
     s.plugin().ImeToAsciiEx((0xB0u << 8) | 222u, 0, s.kb.keyState);
@@ -290,7 +281,7 @@ TEST(SoftKeyboard, LayoutsOneToTwelve)
     };
     for (const SoftKbCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.layout) + " " + c.key + (c.shift ? " shift" : "") + (c.capsLock ? " caps" : ""));
-        KeySession s(Core(kChinese | IME_CMODE_SOFTKBD));
+        KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_SOFTKBD));
         s.core.softKbLayout = c.layout;
         if (c.capsLock) s.kb.SetCapsLock(true);
         s.Keys(c.shift ? std::string("Shift+") + c.key : std::string(c.key));
@@ -301,13 +292,13 @@ TEST(SoftKeyboard, LayoutsOneToTwelve)
 
 TEST(SoftKeyboard, LayoutZeroAndKeysWithoutACellAreNotTranslated)
 {
-    KeySession s(Core(kChinese | IME_CMODE_SOFTKBD));
+    KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_SOFTKBD));
     s.core.softKbLayout = 0;
     s.Keys("t:ni");
     EXPECT_EQ(s.core.Input(), "ni");
     EXPECT_TRUE(s.Commits().empty());
 
-    KeySession t(Core(kChinese | IME_CMODE_SOFTKBD));
+    KeySession t(RefCoreSetup().WithConversion(kChinese | IME_CMODE_SOFTKBD));
     t.core.softKbLayout = 1;
     t.Keys("t:a");
     ASSERT_EQ(t.Commits(), G({"κ"}));
@@ -379,7 +370,7 @@ TEST(TempEnglish, DoesNotStartWithInputPendingOrInEnglishMode)
     EXPECT_FALSE(s.core.options & OPT_TEMPENGLISH);
     EXPECT_EQ(s.core.Input(), "ni");
 
-    KeySession e(Core(0));
+    KeySession e(RefCoreSetup().WithConversion(0));
     e.Keys("t:`");
     EXPECT_FALSE(e.core.options & OPT_TEMPENGLISH);
     EXPECT_EQ(e.Commits(), std::vector<std::string>{"`"});
@@ -391,7 +382,7 @@ TEST(TempEnglish, LongInputIsCutAtACharacterBoundary)
     for (int i = 0; i < 300; ++i) body += G("中");
     for (const char* key : {"Space", "Enter"}) {
         SCOPED_TRACE(key);
-        KeySession s(Core(kChinese, OPT_TEMPENGLISH));
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_TEMPENGLISH));
         s.core.SetInput(">" + body);
         s.Keys(key);
         const std::vector<std::string> commits = s.Commits();
@@ -405,7 +396,7 @@ TEST(TempEnglish, LongInputIsCutAtACharacterBoundary)
 
 TEST(TempEnglish, KeyWithoutACharacterInsertsNothing)
 {
-    KeySession s(Core(kChinese, OPT_TEMPENGLISH | OPT_WEBADDRESS));
+    KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_TEMPENGLISH | OPT_WEBADDRESS));
     s.core.SetInput(">ab");
     s.Keys("F5");
     EXPECT_EQ(s.core.Input(), ">ab");
@@ -429,7 +420,7 @@ TEST(WebAddress, EnterOpensTheLowerCasedAddress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        KeySession s(Core(kChinese, OPT_WEBADDRESS));
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_WEBADDRESS));
         s.Keys("t:" + c.typed);
         EXPECT_EQ(s.core.Input(), c.typed);
         s.Keys("Enter");
@@ -446,7 +437,7 @@ TEST(WebAddress, EnterOpensTheLowerCasedAddress)
 
 TEST(WebAddress, TypedCharactersAreInsertedWithoutQueries)
 {
-    KeySession s(Core(kChinese, OPT_WEBADDRESS));
+    KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_WEBADDRESS));
     s.Keys("t:ab");
     s.core.ClearLog();
     s.Keys("t:.c Backspace t:d");
@@ -468,7 +459,7 @@ TEST(WebAddress, LongAddressOpensInFullAndCommitsCut)
     const std::string mark = keysession::Mark();
     const std::string typed = "www." + mark + std::string(700, 'x') + ".com";
     {
-        KeySession s(Core(kChinese, OPT_WEBADDRESS));
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_WEBADDRESS));
         s.core.SetInput(typed);
         s.Keys("Enter");
         const std::vector<std::string> lines = keysession::OpenedLines(mark);
@@ -476,7 +467,7 @@ TEST(WebAddress, LongAddressOpensInFullAndCommitsCut)
         EXPECT_NE(lines[0].find("http://" + typed), std::string::npos);
     }
     {
-        KeySession s(Core(kChinese, OPT_WEBADDRESS));
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_WEBADDRESS));
         s.core.SetInput(typed);
         s.Keys("Space");
         ASSERT_EQ(s.Commits().size(), 1u);
@@ -488,7 +479,7 @@ TEST(WebAddress, LongAddressOpensInFullAndCommitsCut)
 // doubles, and the result is still cut to whole characters.
 TEST(WebAddress, EnterInFullWidthWithoutAnAddressIsCut)
 {
-    KeySession s(Core(kChinese | IME_CMODE_FULLSHAPE, OPT_WEBADDRESS));
+    KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_FULLSHAPE).WithOptions(OPT_WEBADDRESS));
     s.core.SetInput(std::string(400, 'a'));
     s.Keys("Enter");
     ASSERT_EQ(s.Commits().size(), 1u);

@@ -21,17 +21,16 @@ TEST(OpenUrl, TheShellOpensAnAddressItHasAHandlerFor)
 }
 
 // A scheme without a handler makes the shell fail, so the browser is started
-// by path. The recorder logs its command line after the first blank-separated
-// token, which shows the unquoted text: "...\Program Files\Internet
-// Explorer\iexplore.exe <address>".
+// by path. The recorder logs the arguments its start-up code found after the
+// program's name: with the path quoted in the command line, the address alone
+// (an unquoted path would leave "Files\Internet Explorer\iexplore.exe" before it).
 TEST(OpenUrl, FallbackStartsTheBrowserWithTheAddress)
 {
     const std::string address = "zq" + Mark() + "://host/page";
     theApp.m_wndCand.OpenUrl(address.c_str());
     const std::vector<std::string> lines = OpenedLines(address);
     ASSERT_EQ(lines.size(), 1u);
-    const std::string tail = "Files\\Internet Explorer\\iexplore.exe " + address;
-    EXPECT_EQ(lines[0], tail);
+    EXPECT_EQ(lines[0], address);
 }
 
 // Far beyond the fallback's 260-byte command line of old. (Wine's own
@@ -42,7 +41,7 @@ TEST(OpenUrl, LongAddressIsPassedWhole)
     theApp.m_wndCand.OpenUrl(address.c_str());
     const std::vector<std::string> lines = OpenedLines(address);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].size(), std::string("Files\\Internet Explorer\\iexplore.exe ").size() + address.size());
+    EXPECT_EQ(lines[0], address);
 }
 
 TEST(OpenUrl, APlantedProgramPathIsNotRun)
@@ -58,7 +57,7 @@ TEST(OpenUrl, APlantedProgramPathIsNotRun)
     DeleteFileA("C:\\Program.exe");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].find("PLANTED"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[0], "Files\\Internet Explorer\\iexplore.exe " + address);
+    EXPECT_EQ(lines[0], address);
 }
 
 TEST(OpenUrl, NullAddressDoesNothing)

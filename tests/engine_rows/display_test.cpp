@@ -1,5 +1,5 @@
 // The composition display string as the core receives it.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 TEST(CompDisplayEngine, PinyinOfTheFirstCandidateThenTheRawRest)
 {
@@ -48,7 +48,7 @@ TEST(CompDisplayEngine, ToneMarksAndDoublePinyin)
         {OPT_DOUBLEPINYIN | OPT_TONEMARKS, "nihk", "ni hk  [ nǐ hǎo ]", 5},
     };
     for (const Case& c : cases) {
-        EngineRig rig(WithOptions(c.options));
+        EngineRig rig(RefCoreSetup().WithOptions(c.options));
         rig.Query(c.input);
         EXPECT_EQ(rig.core.display, c.want) << Show(rig.core.display);
         EXPECT_EQ(rig.core.displayCaret, c.caret) << c.input;

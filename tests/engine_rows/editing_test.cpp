@@ -1,6 +1,6 @@
 // Editing keys: letters, caret moves, Backspace and Delete with converted
 // segments, Esc, Enter and the fourth-letter rules.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST(Editing, FourthLetterRules)
         {"mixed single", OPT_UNIQUECOMMIT | OPT_MIXEDPAGE, 2, {{}, {"号"}}, {"号"}, ""},
     };
     for (const Case& c : cases) {
-        RefCoreSetup s = PlainLists(c.lists);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(c.lists).WithRows(c.lists);
         s.options = c.options;
         EngineRig rig(s);
         rig.core.fillOnQuery = false;

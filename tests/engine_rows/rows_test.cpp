@@ -1,6 +1,6 @@
 // Row refresh per library and mixed, the current library's choice, rows shown,
 // page turning and list switching, against the reference core.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 TEST(RowRefresh, EveryLibraryFormatsItsPageUnderTheFirstRowsWidth)
 {
@@ -55,7 +55,7 @@ TEST(RowRefresh, EmptyCurrentLibraryHandsOverToTheNextWithCandidates)
 
 TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
 {
-    RefCoreSetup s = PlainLists(3);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3);
     s.listOrder = {0, 0, 1};
     s.curList = 1;
     EngineRig rig(s);
@@ -72,7 +72,7 @@ TEST(RowRefresh, RepeatedListIdInTheDisplayOrderDoesNotHang)
 
 TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
 {
-    RefCoreSetup s = PlainLists(3);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3);
     s.listOrder = {2, 1};
     s.curList = 1;
     EngineRig rig(s);
@@ -94,7 +94,7 @@ TEST(RowRefresh, ShortDisplayOrderLeavesTheRemainingRowsEmpty)
 
 TEST(RowRefresh, RowsShownFollowTheCurrentRowsPlaceAmongNonEmptyRows)
 {
-    RefCoreSetup s = PlainLists(3);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3);
     s.maxRows = 1;
     s.curList = 2;
     EngineRig rig(s);
@@ -144,7 +144,7 @@ struct MixedRig : EngineRig {
     }
     static RefCoreSetup Setup()
     {
-        RefCoreSetup s = PlainLists(2);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(2).WithRows(2);
         s.options = OPT_MIXEDPAGE;
         return s;
     }
@@ -186,7 +186,7 @@ TEST(MixedPage, RunsThroughTheLibrariesInDisplayOrder)
 
 TEST(Paging, AllLibrariesTurnTogetherAndStopAtTheirLastPage)
 {
-    RefCoreSetup s = PlainLists(2, 2);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(2).WithRows(2).WithPage(2);
     EngineRig rig(s);
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"甲", "乙"});
@@ -215,7 +215,7 @@ TEST(Paging, AllLibrariesTurnTogetherAndStopAtTheirLastPage)
 
 TEST(ListSwitch, TabMovesToTheNextLibraryWithCandidates)
 {
-    RefCoreSetup s = PlainLists(3);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3);
     EngineRig rig(s);
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"甲"});

@@ -2,7 +2,7 @@
 // shortened rows, mixed pages over many libraries, the automatic switch that
 // wraps, the web-address input and the width fixed by the first row.
 #include <cstring>
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::vector<std::string> Texts(const std::string& stem, size_t n)
 TEST(Traditional, ReachesTheRowsAndThePageOfTheCore)
 {
     MapperScope mapper(&MapNi);
-    EngineRig rig(WithOptions(0));
+    EngineRig rig(RefCoreSetup().WithOptions(0));
     rig.core.conversion |= CMODE_TRADITIONAL;
     rig.Query("ni");
     EXPECT_EQ(rig.RowTexts(0).at(0), "妳") << Show(rig.Row(0));
@@ -58,7 +58,7 @@ TEST(RowRefresh, CoreReceivesExactlyTheCurrentRow)
 {
     for (uint32_t cur : {0u, 1u, 2u}) {
         SCOPED_TRACE(cur);
-        RefCoreSetup s = PlainLists(3, 4);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3).WithPage(4);
         s.curList = cur;
         EngineRig rig(s);
         rig.core.fillOnQuery = false;
@@ -86,7 +86,7 @@ TEST(MixedPage, PagesNeitherRepeatNorSkipOverManyLibraries)
         Texts("a", 3), Texts("b", 0), Texts("c", 2), Texts("d", 4), Texts("e", 1)};
     for (uint16_t pageSize = 1; pageSize <= 6; ++pageSize) {
         SCOPED_TRACE(pageSize);
-        RefCoreSetup s = PlainLists(5, pageSize);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(5).WithRows(5).WithPage(pageSize);
         s.options = OPT_MIXEDPAGE;
         s.codeMode = 0;   // the texts are letters
         s.listOrder = {3, 0, 4, 1, 2};
@@ -137,7 +137,7 @@ TEST(RowRefresh, AutomaticSwitchWrapsToARowAbove)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefCoreSetup s = PlainLists(3);
+        RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3);
         s.maxRows = c.maxRows;
         s.curList = 2;
         EngineRig rig(s);
@@ -158,7 +158,7 @@ TEST(WebAddress, TypingEmptiesEveryRowAndTheMixedPage)
 {
     for (uint32_t mixed : {0u, OPT_MIXEDPAGE}) {
         SCOPED_TRACE(mixed);
-        EngineRig rig(WithOptions(OPT_WEBADDRESS | mixed));
+        EngineRig rig(RefCoreSetup().WithOptions(OPT_WEBADDRESS | mixed));
         rig.Query("ni");
         ASSERT_FALSE(rig.Row(0).empty());
         rig.core.ClearLog();
@@ -177,7 +177,7 @@ TEST(WebAddress, TypingEmptiesEveryRowAndTheMixedPage)
 // page 0 is then not cut to an empty width.
 TEST(RowRefresh, EmptyRowFixesNoWidth)
 {
-    RefCoreSetup s = PlainLists(3, 2);
+    RefCoreSetup s = RefCoreSetup().WithLibraries(3).WithRows(3).WithPage(2);
     EngineRig rig(s);
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {});

@@ -1,15 +1,8 @@
 // Candidate selection: segments, the partly converted pinyin input, learning,
 // commits, selection keys without candidates or without input.
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 
 namespace {
-
-RefCoreSetup OneList(uint16_t pageSize = 5)
-{
-    RefCoreSetup s = PlainLists(1, pageSize);
-    s.codeMode = 0;
-    return s;
-}
 
 void Select(EngineRig& rig, char key)
 {
@@ -25,7 +18,7 @@ TEST(Selection, CandidateCoveringTheInputCommitsAndIsLearnedAsAWord)
         size_t learned;
     } cases[] = {{OPT_LEARNWORD, 1}, {OPT_LEARNPHRASE, 0}, {0, 0}};
     for (const Case& c : cases) {
-        EngineRig rig(WithOptions(c.options));
+        EngineRig rig(RefCoreSetup().WithOptions(c.options));
         rig.Query("nihao");
         Select(rig, ' ');
         EXPECT_EQ(rig.core.commits, (std::vector<std::string>{"你好"}));
@@ -42,7 +35,7 @@ TEST(Selection, CandidateCoveringTheInputCommitsAndIsLearnedAsAWord)
 
 TEST(Selection, PartialPinyinCandidateQueriesTheRestThenCommitsBoth)
 {
-    EngineRig rig(WithOptions(OPT_LEARNPHRASE));
+    EngineRig rig(RefCoreSetup().WithOptions(OPT_LEARNPHRASE));
     rig.Query("nihao");
     ASSERT_EQ(rig.FindOnRow(0, "你"), 2u) << Show(rig.Row(0));
     rig.core.ClearLog();
@@ -66,7 +59,7 @@ TEST(Selection, PartialPinyinCandidateQueriesTheRestThenCommitsBoth)
 
 TEST(Selection, OtherLibrariesCommitAtOnceWithTheCodeLettersMovedToTheCode)
 {
-    RefCoreSetup s = WithOptions(OPT_LEARNWORD);
+    RefCoreSetup s = RefCoreSetup().WithOptions(OPT_LEARNWORD);
     s.curList = 1;
     EngineRig rig(s);
     rig.Query("zg");
@@ -111,7 +104,7 @@ TEST(Selection, NumbersOffThePageSelectNothing)
 
 TEST(Selection, MixedPageMapsThePositionToItsLibrary)
 {
-    RefCoreSetup s = OneList();
+    RefCoreSetup s = RefCoreSetup().WithLibraries(1).WithRows(1).KeepCode();
     s.listCount = 2;
     s.maxRows = 2;
     s.options = OPT_MIXEDPAGE | OPT_LEARNWORD;
@@ -139,7 +132,7 @@ TEST(Selection, MixedPageMapsThePositionToItsLibrary)
 
 TEST(Selection, ZeroSelectsTheTenthCandidate)
 {
-    EngineRig rig(OneList(10));
+    EngineRig rig(RefCoreSetup().WithLibraries(1).WithRows(1).WithPage(10).KeepCode());
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "百"});
     rig.Query("x");
@@ -149,7 +142,7 @@ TEST(Selection, ZeroSelectsTheTenthCandidate)
 
 TEST(Selection, SelectionKeyOnAnEmptyPage)
 {
-    EngineRig rig(OneList());
+    EngineRig rig(RefCoreSetup().WithLibraries(1).WithRows(1).KeepCode());
     rig.core.fillOnQuery = false;
     rig.Query("Ab");
     Select(rig, ' ');
@@ -187,7 +180,7 @@ TEST(Selection, SelectionKeysWithoutInputAreTypedDirectly)
         {0, ' ', " ", 0},
     };
     for (const Case& c : cases) {
-        EngineRig rig(OneList());
+        EngineRig rig(RefCoreSetup().WithLibraries(1).WithRows(1).KeepCode());
         rig.core.conversion = c.conversion;
         Select(rig, c.key);
         EXPECT_EQ(rig.core.commits, (std::vector<std::string>{c.want})) << c.key << " " << c.conversion;
@@ -198,7 +191,7 @@ TEST(Selection, SelectionKeysWithoutInputAreTypedDirectly)
 
 TEST(Selection, LongCommittedTextIsCutOnACharacterBoundary)
 {
-    EngineRig rig(OneList());
+    EngineRig rig(RefCoreSetup().WithLibraries(1).WithRows(1).KeepCode());
     rig.core.fillOnQuery = false;
     rig.core.SetListCandidates(0, {"国"});
     rig.Query("x");

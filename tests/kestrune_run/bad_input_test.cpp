@@ -44,7 +44,8 @@ TEST(KestruneBadInput, PageFilesOfEveryKindOpenAndClose)
         {"CR-only line ends", "[main]\rA\r\tB\r;\r[\\A\\B]\rx\t>>\tk\tStaticText\tvoid\t\r;\r", true},
         {"a 1 MB line", "[main]\nA\n\tB\n;\n[\\A\\B]\n" + std::string(1 << 20, 'x') + "\t>>\tk\tComboBox\n;\n", true},
         {"100,000 pages", Pages(100000, false), true},
-        {"10,000 levels", Pages(10000, true), true},
+        {"5,000 levels (12 MB)", Pages(5000, true), true},
+        {"10,000 levels (50 MB)", Pages(10000, true), true},
         {"over 16 MB", "[main]\nA\n;\n" + std::string(17u << 20, 'y'), true},
     };
     KestruneLib lib;

@@ -18,7 +18,7 @@ TEST(KestruneFirstCall, NullFolderUsesTheBuiltInFolder)
         return true;
     });
     bool stackKept = false;
-    EXPECT_EQ(RunOnce(lib, driver, nullptr, 8, &stackKept), 0);
+    EXPECT_EQ(RunOnce(lib, driver, nullptr, 2, &stackKept), 0);
     EXPECT_TRUE(driver.failures.empty()) << ::testing::PrintToString(driver.failures);
-    EXPECT_EQ(builtIn.Ini("list.ini", "STATUS", "iItemLast"), "8");
+    EXPECT_EQ(builtIn.Ini("list.ini", "STATUS", "iItemLast"), "2");
 }

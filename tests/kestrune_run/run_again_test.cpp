@@ -41,9 +41,9 @@ TEST(KestruneRunAgain, StartPageIsStoredOnEveryCallAndTheLastPageIsRead)
     EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), 3), 0);
     EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "3");
     // -1: the page stored by the last close, not the 3 of the last call
-    ::WritePrivateProfileStringA("STATUS", "iItemLast", "5", (dir.Path() + "list.ini").c_str());
+    ::WritePrivateProfileStringA("STATUS", "iItemLast", "4", (dir.Path() + "list.ini").c_str());
     EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), -1), 0);
-    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "5");
+    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "4");
 }
 
 TEST(KestruneRunAgain, NullFolderKeepsTheFolderOfTheLastCall)
@@ -72,9 +72,9 @@ TEST(KestruneRunAgain, RunsAfterUnloadAndReloadAndByOrdinal)
         ASSERT_TRUE(lib.Load(KestruneDllPath(), byOrdinal));
         EXPECT_EQ(lib.getAttribThread(), ::GetCurrentThread());
         bool shown = false;
-        EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), byOrdinal ? 6 : 7, &shown), 0);
+        EXPECT_EQ(OpenAndClose(lib, dir.Path().c_str(), byOrdinal ? 2 : 3, &shown), 0);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), byOrdinal ? "6" : "7");
+        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), byOrdinal ? "2" : "3");
         EXPECT_TRUE(Leftovers(lib.h).empty()) << ::testing::PrintToString(Leftovers(lib.h));
         lib.Free();
         EXPECT_EQ(::GetModuleHandleA("Kestrune.dll"), nullptr);
@@ -87,6 +87,17 @@ LRESULT CALLBACK HostWndProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
     auto* seen = reinterpret_cast<std::vector<UINT>*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
     if (seen && (m == WM_APP + 5 || m == WM_KEYDOWN)) seen->push_back(m);
     return ::DefWindowProcA(h, m, wp, lp);
+}
+
+struct OtherThreadCall {
+    DoModulFn fn;
+    int result;
+};
+DWORD WINAPI CallFromOtherThread(void* p)
+{
+    auto* c = static_cast<OtherThreadCall*>(p);
+    c->result = CallDoModul(c->fn, 0, nullptr, 0, nullptr, nullptr);
+    return 0;
 }
 
 TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
@@ -110,8 +121,10 @@ TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
     HWND frame = nullptr;
     bool enabled = false;
     int nested = -1;
+    size_t before = 0;
     driver.Step("shown", [&] { frame = FindFrame(); return frame && ::IsWindowVisible(frame); })
         .Step("caller's messages and Ctrl+S", [&] {
+            before = ProcessTopWindows().size();
             enabled = ::IsWindowEnabled(host.h) != FALSE;
             ::GetKeyboardState(keys);
             keys[VK_CONTROL] = 0x80;
@@ -126,6 +139,13 @@ TEST(KestruneRunAgain, CallerWindowKeepsItsMessagesAndItsCtrlS)
             bool kept = false;
             nested = CallDoModul(lib.doModul, 0, dir.Path().c_str(), 0, nullptr, &kept);
             EXPECT_TRUE(kept);
+            // and from another thread
+            OtherThreadCall call{lib.doModul, -1};
+            HANDLE t = ::CreateThread(nullptr, 0, &CallFromOtherThread, &call, 0, nullptr);
+            EXPECT_EQ(::WaitForSingleObject(t, 5000), WAIT_OBJECT_0);
+            ::CloseHandle(t);
+            EXPECT_EQ(call.result, 0);
+            EXPECT_EQ(ProcessTopWindows().size(), before);  // nothing was opened
             return true;
         })
         .Step("the frame's own Ctrl+S saves", [&] {

@@ -94,4 +94,38 @@ TEST(KestruneRunEnd, EveryWayEndsTheRunCleanly)
     }
 }
 
+// A quit posted while the about box runs its own loop: the box ends, the
+// frame closes as for the user, and the caller still gets its quit once.
+TEST(KestruneRunEnd, QuitDuringTheAboutBox)
+{
+    KestruneLib lib;
+    ASSERT_TRUE(lib.Load(KestruneDllPath()));
+    InstallFolder dir;
+    dir.WriteSample();
+    BoxHook hook;
+    hook.answers = {BoxHook::kHold};
+    RunDriver driver;
+    driver.Step("frame shown", [] {
+        HWND f = FindFrame();
+        if (!f || !::IsWindowVisible(f)) return false;
+        ::PostMessageA(f, WM_COMMAND, ID_APP_ABOUT, 0);
+        return true;
+    });
+    driver.Step("about box open, quit", [&] {
+        if (hook.Count("关于 Borvane拼音") != 1 || !hook.boxes.back().activated) return false;
+        ::PostQuitMessage(3);
+        return true;
+    });
+    bool stackKept = false;
+    EXPECT_EQ(RunOnce(lib, driver, dir.Path().c_str(), 2, &stackKept), 0);
+    EXPECT_TRUE(stackKept);
+    EXPECT_TRUE(driver.failures.empty()) << ::testing::PrintToString(driver.failures);
+    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "2");
+    EXPECT_TRUE(Leftovers(lib.h).empty()) << ::testing::PrintToString(Leftovers(lib.h));
+    MSG m;
+    ASSERT_TRUE(::PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_FALSE(::PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(lib.Load(KestruneDllPath()));
+        Callbacks() = CallbackScript{};
         dir.WriteSample();
         driver.Step("shown", [this] {
             frame = FindFrame();
@@ -68,7 +69,7 @@ protected:
     HWND frame = nullptr;
 };
 
-TEST_F(FrameRun, CaptionStyleMenuAndAccelerators)
+TEST_F(FrameRun, CaptionStyleMenuAndIcon)
 {
     Then("frame", [this] {
         EXPECT_EQ(WindowText(frame), "Borvane拼音 - 功能设置");
@@ -76,7 +77,9 @@ TEST_F(FrameRun, CaptionStyleMenuAndAccelerators)
         EXPECT_EQ(style & 0xFFFF, 0x8000);
         EXPECT_EQ(static_cast<DWORD>(style) & 0xFFFF0000, DWORD(0x00CF0000 | WS_VISIBLE | WS_CLIPSIBLINGS));
         EXPECT_TRUE(::GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
-        EXPECT_NE(::SendMessageA(frame, WM_GETICON, ICON_BIG, 0) != 0 || ::GetClassLongPtrA(frame, GCLP_HICON) != 0, 0);
+        EXPECT_EQ(::GetFocus(), ChildByIds(frame, {AFX_IDW_PANE_FIRST, 0xE900}));  // the page tree
+        EXPECT_EQ(reinterpret_cast<HICON>(::GetClassLongPtrA(frame, GCLP_HICON)),
+                  ::LoadIconA(lib.h, MAKEINTRESOURCEA(128)));
 
         struct Item { int popup, pos; const char* text; int id; };
         const Item items[] = {
@@ -334,6 +337,33 @@ TEST_F(FrameRun, AboutBoxIsOwnedByTheFrameWhichWaits)
         BoxHook::Click(box.hwnd, IDOK);
     });
     driver.Step("closed", [&] { return !::IsWindow(hook.boxes.back().hwnd) && ::IsWindowEnabled(frame); });
+    Run();
+}
+
+TEST_F(FrameRun, RestoreDefaultsAsksAndApplyingASkinCallsTheCaller)
+{
+    Callbacks().result = 0;  // ignored by both commands
+    hook.answers = {IDCANCEL, IDOK};
+    Then("restore, cancelled", [&] { ::PostMessageA(frame, WM_COMMAND, ID_RESTORE_DEFAULTS, 0); });
+    driver.Step("asked", [&] { return hook.Count("确认恢复默认设置?") == 1 && !::IsWindow(hook.boxes.back().hwnd); });
+    Then("nothing sent", [&] {
+        EXPECT_TRUE(Callbacks().calls.empty());
+        const BoxRecord& box = hook.boxes.back();
+        EXPECT_EQ(box.caption, "Borvane拼音");
+        EXPECT_EQ(box.owner, frame);
+        EXPECT_EQ(box.buttonIds, (std::vector<int>{IDOK, IDCANCEL}));
+        ::PostMessageA(frame, WM_COMMAND, ID_RESTORE_DEFAULTS, 0);
+    });
+    driver.Step("asked again, confirmed", [&] { return Callbacks().calls.size() == 1; });
+    Then("apply a skin", [&] {
+        EXPECT_EQ(Callbacks().calls[0].code, 0);  // HC_RESTORE_DEFAULTS
+        EXPECT_EQ(Callbacks().calls[0].owner, frame);
+        EXPECT_EQ(::SendMessageA(frame, WM_USER + 1001, 1, 0), 1);
+        ASSERT_EQ(Callbacks().calls.size(), 2u);
+        EXPECT_EQ(Callbacks().calls[1].code, 6);  // HC_APPLY_SKIN
+        EXPECT_EQ(Callbacks().calls[1].owner, frame);
+        Callbacks().calls.clear();  // the run's own end sends nothing more
+    });
     Run();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "refcore/RefCore.h"
+#include "refcore/GbkUtf8.h"
 
 namespace {
 

@@ -151,6 +151,18 @@ private:
         if (EndsInLoneLead(text, n)) Fail(std::string(what) + " ends in a lone lead byte: " + Hex(std::string(text, n)));
     }
 
+    // A text of any length that does not end in half a character.
+    void CheckWholeText(const char* what, const char* text)
+    {
+        if (!text) {
+            Fail(std::string(what) + ": null text");
+            return;
+        }
+        const size_t n = std::strlen(text);
+        if (!tainted && EndsInLoneLead(text, n))
+            Fail(std::string(what) + " ends in a lone lead byte: " + Hex(std::string(text, n)));
+    }
+
     void NoteInput()
     {
         RefCore* core = RefCore::Active();
@@ -237,8 +249,10 @@ private:
         Watch& w = Get();
         w.NoteInput();
         ++w.learned;
-        w.CheckText("learned code", code, true);
-        w.CheckText("learned text", textAndTones, true);
+        // Learned codes and tones are handed over whole, however long: only
+        // the committed text in front of the tones is bounded.
+        w.CheckWholeText("learned code", code);
+        w.CheckWholeText("learned text", textAndTones);
         return w.inner.LearnPhrase ? w.inner.LearnPhrase(code, textAndTones, listId) : 0;
     }
     static uint32_t SetInfo(uint32_t category, uint32_t id, void* data, uint32_t size)

@@ -15,15 +15,6 @@ namespace {
 
 const uint32_t kChinese = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
 
-RefCoreSetup Core(uint32_t conversion, uint32_t options = 0, uint32_t curList = 0)
-{
-    RefCoreSetup s;
-    s.conversion = conversion;
-    s.options = options;
-    s.curList = curList;
-    return s;
-}
-
 // One pinyin candidate per text, each of the syllable "ni" (stored "A-", tone 4).
 RefPyAnswer PinyinOf(const std::vector<std::string>& texts)
 {
@@ -58,7 +49,7 @@ TEST(KeyCharacters, ByteOfHalfACharacterIsNeitherCommittedNorInserted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeySession s(Core(IME_CMODE_NATIVE, c.options));
+        KeySession s(RefCoreSetup().WithConversion(IME_CMODE_NATIVE).WithOptions(c.options));
         s.core.SetInput(c.input);
         s.core.ClearLog();
         ASSERT_EQ(s.plugin().ProcessKey(VK_OEM_1, RefKeyboard::KeyData(VK_OEM_1, false, false, false), s.kb.keyState), 1u);
@@ -68,7 +59,7 @@ TEST(KeyCharacters, ByteOfHalfACharacterIsNeitherCommittedNorInserted)
         EXPECT_EQ(s.core.Input(), c.input);
     }
     // The same key with its ASCII character still works.
-    KeySession s(Core(IME_CMODE_NATIVE));
+    KeySession s(RefCoreSetup().WithConversion(IME_CMODE_NATIVE));
     s.Keys(";");
     EXPECT_EQ(s.Commits(), std::vector<std::string>({";"}));
 }
@@ -80,7 +71,7 @@ TEST(Learning, PhraseTooLongForTheTextBuffersIsNotLearned)
 {
     for (size_t length : {size_t(40), size_t(700)}) {
         SCOPED_TRACE(length);
-        KeySession s(Core(kChinese, OPT_LEARNWORD));
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_LEARNWORD));
         s.core.fillOnQuery = false;
         s.core.SetPyCandidates(PinyinOf({LongGbk(length)}));
         s.core.SetInput("ni");
@@ -115,7 +106,7 @@ TEST(FirstCharacter, OfATextThatBeginsWithAsciiIsAWholeCharacter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        KeySession s(Core(kChinese, 0, 1));   // list 1, the first non-pinyin library
+        KeySession s(RefCoreSetup().WithConversion(kChinese).WithCurList(1));   // list 1, the first non-pinyin library
         s.core.fillOnQuery = false;
         s.core.SetListCandidates(0, {c.text});
         s.core.SetInput("ab");
@@ -131,7 +122,7 @@ TEST(FirstCharacter, OfATextThatBeginsWithAsciiIsAWholeCharacter)
 // holds.
 TEST(SetUp, LaterRecordWithFewerLibrariesIsNotReadPastItsEnd)
 {
-    RefCoreSetup setup = Core(kChinese, 0, 1);
+    RefCoreSetup setup = RefCoreSetup().WithConversion(kChinese).WithCurList(1);
     setup.listCount = 4;   // pinyin at 0, three others
     KeySession s(setup);
     s.core.fillOnQuery = false;
@@ -255,7 +246,7 @@ TEST(GbkInput, DisplayRestStartsOnACharacter)
 // double-byte character of the input goes out unchanged, whatever its trail byte.
 TEST(GbkInput, EnterInFullWidthWidensOnlySingleByteCharacters)
 {
-    KeySession s(Core(kChinese | IME_CMODE_FULLSHAPE));
+    KeySession s(RefCoreSetup().WithConversion(kChinese | IME_CMODE_FULLSHAPE));
     s.core.SetInput("a\x81\x61中b");
     s.Keys("Enter");
     ASSERT_EQ(s.Commits().size(), 1u);
@@ -275,7 +266,7 @@ TEST(MixedPage, RowOfTheCurrentListShowsAndSelectsThatList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page[0]);
-        RefCoreSetup setup = Core(kChinese, OPT_MIXEDPAGE);
+        RefCoreSetup setup = RefCoreSetup().WithConversion(kChinese).WithOptions(OPT_MIXEDPAGE);
         setup.pyList = NO_PINYIN_LIST;
         setup.listOrder = c.order;
         setup.codeMode = 0;

@@ -678,7 +678,7 @@ private:
     {
         RefCore& c = core();
         const std::string& in = c.Input();
-        if (!pageFresh_ || !noPinyin_ || !defaultHotKeys_ || !c.open || in.empty()) return;
+        if (!pageFresh_ || !defaultHotKeys_ || !c.open || in.empty()) return;
         if (k == 0 || k > c.page.size() || (c.conversion & IME_CMODE_SOFTKBD)) return;
         if ((c.options & OPT_TEMPENGLISH) && in[0] == '>') return;
         if ((c.options & OPT_WEBADDRESS) && in.find_first_of(".:") != std::string::npos) return;
@@ -693,13 +693,28 @@ private:
         RefCore& c = core();
         soak::Watch& w = soak::Watch::Get();
         ++w.choices;
+        const std::string& cand = pageBefore_[expect_ - 1];
+        if (!noPinyin_) {
+            // A pinyin candidate may convert only part of the input: its text
+            // then shows in the display, else in the commit, after the texts
+            // converted before it. Its first character is enough to tell
+            // which candidate was taken, unless it is a code letter that the
+            // selection cuts off; texts near the 512-byte limit are cut.
+            const std::string first = cand.substr(0, static_cast<unsigned char>(cand[0]) >= 0x80 ? 2 : 1);
+            const bool committed = c.commits.size() > commitsBefore_;
+            const std::string& where = committed ? c.commits[commitsBefore_] : c.display;
+            const bool codeLetter = first[0] >= 'a' && first[0] <= 'z';
+            if (!codeLetter && where.size() < 480 && where.find(first) == std::string::npos)
+                w.Fail("candidate " + std::to_string(expect_) + " " + soak::Hex(cand) + " chosen, " +
+                       (committed ? "committed " : "display ") + soak::Hex(where));
+            return;
+        }
         if (c.commits.size() <= commitsBefore_) {
             w.Fail("candidate " + std::to_string(expect_) + " of a page of " + std::to_string(pageBefore_.size()) +
                    " chosen, nothing committed");
             return;
         }
         const std::string& commit = c.commits[commitsBefore_];
-        const std::string& cand = pageBefore_[expect_ - 1];
         if (cand.compare(0, commit.size(), commit) != 0)
             w.Fail("candidate " + std::to_string(expect_) + " " + soak::Hex(cand) + " chosen, " + soak::Hex(commit) +
                    " committed");

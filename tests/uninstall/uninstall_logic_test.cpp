@@ -1,5 +1,6 @@
 // The uninstaller's pure parts: which tool fits, where its own folder is, what the tool receives.
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "Uninstall/UninstallLogic.h"
 #include "Uninstall/Wow64Api.h"
@@ -35,6 +36,48 @@ TEST(ProgramFolder, CutsAfterTheLastRealBackslash)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ProgramFolder(c.path, 936)) << c.path;
+}
+
+namespace {
+// Writes the path as GetModuleFileNameA does: cut to the size given, a terminator only when
+// one fits. When the path fills them, the byte after them (the reader's one byte more) gets a
+// backslash, so a reader that scans past what the system wrote finds a wrong folder.
+struct FakePath {
+    std::string path;
+    DWORD askedFor = 0;
+    static DWORD Read(char* buffer, DWORD size, void* context)
+    {
+        FakePath* f = static_cast<FakePath*>(context);
+        f->askedFor = size;
+        const DWORD n = f->path.size() < size ? DWORD(f->path.size()) : size;
+        memcpy(buffer, f->path.data(), n);
+        if (n < size)
+            buffer[n] = '\0';
+        else
+            buffer[size] = '\\';  // the byte past the system's ones, promised to the reader
+        return n;
+    }
+};
+}  // namespace
+
+TEST(OwnProgramFolder, APathThatFillsTheBufferEndsAtTheBuffer)
+{
+    const std::string folder = "C:\\" + std::string(200, 'f') + "\\";
+    struct { size_t total; std::string expected; } cases[] = {
+        {259, folder},          // fits with its terminator
+        {260, folder},          // fills the buffer exactly: no terminator written
+        {283, folder},          // cut inside the file name
+        {400, folder},
+    };
+    for (const auto& c : cases) {
+        FakePath f;
+        f.path = folder + std::string(c.total - folder.size() - 4, 'u') + ".exe";
+        ASSERT_EQ(c.total, f.path.size());
+        EXPECT_EQ(c.expected, OwnProgramFolder(&FakePath::Read, &f, 936)) << c.total;
+        EXPECT_EQ(DWORD(MAX_PATH), f.askedFor);
+    }
+    FakePath none;
+    EXPECT_EQ("", OwnProgramFolder(&FakePath::Read, &none, 936));
 }
 
 TEST(ProgramFolder, SystemCodePageIs936Here)

@@ -101,7 +101,7 @@ struct RunResult
 
 struct Record
 {
-    std::string tag, commandLine, modulePath;
+    std::string tag, commandLine, modulePath, show;
 };
 
 BOOL CALLBACK CollectChildText(HWND w, LPARAM p)
@@ -233,8 +233,8 @@ protected:
                 std::vector<std::string> lines;
                 for (size_t pos = 0, nl; (nl = data.find('\n', pos)) != std::string::npos; pos = nl + 1)
                     lines.push_back(data.substr(pos, nl - pos));
-                if (lines.size() == 3) {
-                    *rec = {lines[0], lines[1], lines[2]};
+                if (lines.size() == 4) {
+                    *rec = {lines[0], lines[1], lines[2], lines[3]};
                     return true;
                 }
             }
@@ -264,8 +264,8 @@ protected:
             DeleteFileA((childTemp_ + name).c_str());
     }
 
-    // The fitting tool was copied over "Uninst.exe" and started as itself with the exact
-    // command line; nothing else ran and nothing was shown.
+    // The fitting tool was copied over "Uninst.exe" and started, shown, as itself with the
+    // exact command line; nothing else ran and nothing was shown.
     void ExpectToolStarted(const RunResult& r)
     {
         EXPECT_NE(0u, r.exitCode);
@@ -275,6 +275,7 @@ protected:
         std::string target = childTemp_ + "Uninst.exe";
         EXPECT_EQ(target + "  /DelDirectory zemq.ime ", rec.commandLine);
         EXPECT_EQ(0, lstrcmpiA(target.c_str(), rec.modulePath.c_str())) << rec.modulePath;
+        EXPECT_EQ("flags=1 show=5", rec.show) << "started with SW_SHOW";
         EXPECT_EQ(ReadBytes(installDir_ + ExpectedTool()), ReadBytes(target));
         EXPECT_EQ(std::vector<std::string>{"ran-" + std::string(ExpectedTool()) + ".txt"}, Records());
     }
@@ -359,6 +360,50 @@ TEST_F(UninstallRun, FindsItsFolderThroughTrailBytesThatEqualBackslash)
     }
     std::string exe = MakeInstall(folder, program, {"Daskerin32.exe", "Daskerin64.exe"});
     ExpectToolStarted(Run(exe));
+}
+
+TEST_F(UninstallRun, FindsItsFolderWithAPathOfTheLongestLengthThatStarts)
+{
+    // 259 bytes and its terminator fill the buffer (Wine starts no program by a longer path).
+    const std::string folder(230 - root_.size() - 1, 'f');
+    const std::string exe = MakeInstall(folder, "U" + std::string(259 - 230 - 5, 'p') + ".exe",
+                                        {"Daskerin32.exe", "Daskerin64.exe"});
+    ASSERT_EQ(259u, exe.size());
+    ExpectToolStarted(Run(exe));
+}
+
+TEST_F(UninstallRun, EndsWithoutWaitingForTheToolItStarted)
+{
+    // The tool must delete the folder the uninstaller runs from: the uninstaller has to be
+    // gone while the tool still runs.
+    const std::string exe = MakeInstall("Borvane", "Uninstall.exe", {});
+    for (const char* tool : {"Daskerin32.exe", "Daskerin64.exe"})
+        ASSERT_TRUE(CopyFileA(WinPath(STANDIN_waiting).c_str(), (installDir_ + tool).c_str(), FALSE));
+    const std::string name = "trv-standin-go-" + std::to_string(GetCurrentProcessId());
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+    ASSERT_NE(nullptr, go);
+    SetEnvironmentVariableA("TRV_STANDIN_GO", name.c_str());
+    const RunResult r = Run(exe);
+    SetEnvironmentVariableA("TRV_STANDIN_GO", nullptr);
+
+    Record rec;
+    const bool started = WaitForRecord("waiting", &rec);
+    const bool releasedEarly = Exists(childTemp_ + "ran-waiting.released");
+    SetEvent(go);
+    ASSERT_TRUE(started);
+    EXPECT_NE(0u, r.exitCode);
+    EXPECT_TRUE(r.windows.empty());
+    EXPECT_FALSE(releasedEarly) << "the tool ended before the uninstaller";
+    EXPECT_EQ(childTemp_ + "Uninst.exe  /DelDirectory zemq.ime ", rec.commandLine);
+    EXPECT_EQ("flags=1 show=5", rec.show);
+    // Let go, the tool ends on its own.
+    bool released = false;
+    for (int i = 0; i < 500 && !released; ++i) {
+        released = Exists(childTemp_ + "ran-waiting.released");
+        if (!released) Sleep(20);
+    }
+    EXPECT_TRUE(released);
+    CloseHandle(go);
 }
 
 TEST_F(UninstallRun, MissingToolShowsTheMessageAndStartsNothing)

@@ -1,23 +1,7 @@
-#include "engine_fixture.h"
+#include "EngineFixture.h"
 #include <cctype>
 #include <cstdio>
-
-RefCoreSetup WithOptions(uint32_t options)
-{
-    RefCoreSetup s;
-    s.options = options;
-    return s;
-}
-
-RefCoreSetup PlainLists(uint32_t lists, uint16_t pageSize)
-{
-    RefCoreSetup s;
-    s.listCount = lists;
-    s.pyList = NO_PINYIN_LIST;
-    s.pageSize = pageSize;
-    s.maxRows = lists;
-    return s;
-}
+#include "refcore/GbkUtf8.h"
 
 EngineRig::EngineRig(const RefCoreSetup& setup) : core(setup), engine(new J_KbEngine)
 {

@@ -33,11 +33,6 @@ struct EngineRig {
     std::vector<std::string> Trace() const;
 };
 
-// Core set-ups: the reference defaults with these options; lists word
-// libraries and no pinyin one, every library on its own row.
-RefCoreSetup WithOptions(uint32_t options);
-RefCoreSetup PlainLists(uint32_t lists, uint16_t pageSize = 5);
-
 // Names of GBK byte strings in messages.
 std::string Show(const std::string& gbk);
 std::string Show(const std::vector<std::string>& texts);

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "SkinTestSupport.h"
 #include <gtest/gtest.h>
 #include "fixtures/skins/SkinFixtures.h"
 
