@@ -123,7 +123,7 @@ void ST_ListCtrl_HotKey::OnKillFocus(CWnd* pNewWnd)
 
 void ST_ListCtrl_HotKey::OnPaint()
 {
-    ScopedPaintDC dc(m_hWnd);
+    CPaintDC dc(m_hWnd);
     if (!dc) return;
     RECT client{};
     GetClientRect(&client);
@@ -140,7 +140,7 @@ void ST_ListCtrl_HotKey::DrawEditor(HDC hdc, const RECT& client)
     ScopedSelectObject selBmp(mem, bmp);
     const COLORREF back = m_crBack[m_nBlink & 1];
     ScopedPen pen(::CreatePen(PS_SOLID, 1, back));
-    ScopedBrush brush(::CreateSolidBrush(back));
+    ScopedGdiObject<HBRUSH> brush(::CreateSolidBrush(back));
     {
         ScopedSelectObject selPen(mem, pen);
         ScopedSelectObject selBrush(mem, brush);

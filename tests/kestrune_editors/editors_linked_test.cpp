@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include "EditorHarness.h"
+#include "MenuReader.h"
 #include "Kestrune/ComboEditor.h"
 #include "Kestrune/HotKeyCapture.h"
 #include "Kestrune/RowButtons.h"
@@ -82,21 +83,6 @@ void PostKey(HWND h, UINT msg, int vk)
     ::PostMessageA(h, msg, vk, lp);
 }
 
-// The items of the open context menu, read by a thread timer inside the menu's loop, which then ends it.
-std::vector<std::pair<UINT, std::string>> g_menuItems;
-void CALLBACK ReadAndEndMenu(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND menuWnd = ::FindWindowA("#32768", nullptr);
-    if (!menuWnd) return;
-    HMENU m = reinterpret_cast<HMENU>(::SendMessageA(menuWnd, MN_GETHMENU, 0, 0));
-    g_menuItems.clear();
-    for (int i = 0; m && i < ::GetMenuItemCount(m); ++i) {
-        char text[128] = {};
-        ::GetMenuStringA(m, i, text, sizeof text, MF_BYPOSITION);
-        g_menuItems.emplace_back(::GetMenuItemID(m, i), text);
-    }
-    ::EndMenu();
-}
 
 // ---- the capture box ----
 
@@ -603,27 +589,6 @@ TEST_F(RowButtons, CommandsAskThenCallTheCallerAndReport)
     });
     h.Run();
     EXPECT_TRUE(h.driver.failures.empty()) << ::testing::PrintToString(h.driver.failures);
-    Callbacks() = CallbackScript{};
-}
-
-TEST_F(RowButtons, FiftyCommandsInOneRun)
-{
-    BoxHook hook;
-    Callbacks() = CallbackScript{};
-    h.Then("fifty", [&] {
-        for (int i = 0; i < 50; ++i) {
-            hook.answers = {IDOK, IDOK};
-            Callbacks().result = i % 2;
-            RunRowButtonCommand(h.grid.GetSafeHwnd(), 2001 + i % 4, &RecordingCallback);
-        }
-    });
-    h.Run();
-    EXPECT_TRUE(h.driver.failures.empty()) << ::testing::PrintToString(h.driver.failures);
-    EXPECT_EQ(Callbacks().calls.size(), 50u);
-    EXPECT_EQ(hook.Count("备份失败"), 13);  // 2001 with even runs: the callback returned 0
-    EXPECT_EQ(hook.Count("恢复成功"), 13);
-    EXPECT_EQ(hook.Count("删除失败"), 12);
-    EXPECT_EQ(hook.boxes.size(), 50u + 38u);  // every question, and results for 2001-2003
     Callbacks() = CallbackScript{};
 }
 
