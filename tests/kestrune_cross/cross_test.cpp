@@ -3,6 +3,7 @@
 // writes the settings files, and the real plug-in reads them through the
 // reference core; and the other way round.
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "fixtures/skins/SkinFixtures.h"
@@ -196,6 +197,78 @@ TEST(HotkeyCross, TheEnginesResetDefaultsAreWhatTheHotkeyRowsShow)
     EXPECT_EQ(run.grid[0].second, "Ctrl + Shift + K");
     EXPECT_EQ(run.grid[42].second, "Right Shift + Enter");
     EXPECT_EQ(run.grid[44].second, "Shift + Tab");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- hotkeys captured in the settings -> the engine's key matching
+
+TEST(HotkeyCross, CombinationsCapturedInTheSettingsAreTheKeysTheEngineTakes)
+{
+    RefHostOptions o;
+    o.tag = "kcrosscapture";
+    o.core.resetHotKeys = 1;  // the engine's defaults in "list.ini" first
+    RefHost host(o);
+    ASSERT_TRUE(host.Ok());
+    const std::string list = host.Folder() + "list.ini";
+    const std::vector<std::string> ids = HotkeyIds();
+    ASSERT_TRUE(skinfix::WriteTextFile(host.Folder() + "dat.txt", HotkeyPages(ids)));
+
+    // Rows 1 to 3 are "200001" to "200003" (soft keyboards 1 to 3). Ctrl + Shift + K
+    // belongs to "200000": the conflict question is answered with OK.
+    const HostRun run = RunScript(host.Folder(), {"page:1", "answer:ok", "hotkey:1=Ctrl+Shift+K", "hotkey:2=RShift",
+                                                  "hotkey:3=F5", "save", "grid", "close"});
+    ASSERT_TRUE(run.ok);
+    int conflicts = 0;
+    for (const std::string& line : run.lines) conflicts += line.find("与原有键有冲突,是否继续?") != std::string::npos;
+    EXPECT_EQ(conflicts, 1);
+    ASSERT_EQ(run.grid.size(), ids.size());
+    EXPECT_EQ(run.grid[0].second, "");
+    EXPECT_EQ(run.grid[1].second, "Ctrl + Shift + K");
+    EXPECT_EQ(run.grid[2].second, "Right Shift");
+    EXPECT_EQ(run.grid[3].second, "F5");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200000"), "");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200001"), "Ctrl + Shift + K");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200002"), "Right Shift");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200003"), "F5");
+
+    // The engine configured again on the same folder reads what was saved.
+    host.core.resetHotKeys = 0;
+    host.core.Init(host.plugin);
+    RefKeyboard& kb = host.kb;
+    RefCore& core = host.core;
+    struct Case {
+        const char* what;
+        std::function<uint32_t()> keys;
+        uint32_t layout;
+    };
+    const Case cases[] = {
+        {"Ctrl + Shift + K: soft keyboard 1, no longer 0",
+         [&] {
+             kb.Press(VK_CONTROL);
+             kb.Press(VK_SHIFT);
+             const uint32_t taken = kb.Tap('K');
+             kb.Release(VK_SHIFT);
+             kb.Release(VK_CONTROL);
+             return taken;
+         },
+         1},
+        {"Right Shift alone: soft keyboard 2",
+         [&] {
+             kb.Press(VK_SHIFT, true);
+             return kb.Release(VK_SHIFT, true);
+         },
+         2},
+        {"F5 alone: soft keyboard 3", [&] { return kb.Tap(VK_F5); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.keys(), 1u);
+        EXPECT_EQ(core.softKbLayout, c.layout);
+        EXPECT_NE(core.conversion & IME_CMODE_SOFTKBD, 0u);
+    }
 }
 
 }  // namespace
