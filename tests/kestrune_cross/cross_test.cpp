@@ -216,10 +216,13 @@ TEST(HotkeyCross, CombinationsCapturedInTheSettingsAreTheKeysTheEngineTakes)
     const std::vector<std::string> ids = HotkeyIds();
     ASSERT_TRUE(skinfix::WriteTextFile(host.Folder() + "dat.txt", HotkeyPages(ids)));
 
-    // Rows 1 to 3 are "200001" to "200003" (soft keyboards 1 to 3). Ctrl + Shift + K
-    // belongs to "200000": the conflict question is answered with OK.
-    const HostRun run = RunScript(host.Folder(), {"page:1", "answer:ok", "hotkey:1=Ctrl+Shift+K", "hotkey:2=RShift",
-                                                  "hotkey:3=F5", "save", "grid", "close"});
+    // Rows 1 to 4 are "200001" to "200004" (soft keyboards 1 to 4). Ctrl + Shift + K
+    // belongs to "200000": the conflict question is answered with OK. Row 2
+    // gets two combinations (joined with a TAB in the file); Home is an
+    // extended key, named alike by both sides.
+    const HostRun run =
+        RunScript(host.Folder(), {"page:1", "answer:ok", "hotkey:1=Ctrl+Shift+K", "hotkey:2=RShift", "hotkey:2=Ctrl+F5",
+                                  "hotkey:3=F5", "hotkey:4=Home", "save", "grid", "close"});
     ASSERT_TRUE(run.ok);
     int conflicts = 0;
     for (const std::string& line : run.lines) conflicts += line.find("与原有键有冲突,是否继续?") != std::string::npos;
@@ -227,12 +230,15 @@ TEST(HotkeyCross, CombinationsCapturedInTheSettingsAreTheKeysTheEngineTakes)
     ASSERT_EQ(run.grid.size(), ids.size());
     EXPECT_EQ(run.grid[0].second, "");
     EXPECT_EQ(run.grid[1].second, "Ctrl + Shift + K");
-    EXPECT_EQ(run.grid[2].second, "Right Shift");
+    EXPECT_EQ(run.grid[2].second, "Right Shift,Ctrl + F5");
     EXPECT_EQ(run.grid[3].second, "F5");
+    const std::string home = run.grid[4].second;  // the system's name of the key
+    EXPECT_FALSE(home.empty());
     EXPECT_EQ(Ini(list, "HOTKEY", "200000"), "");
     EXPECT_EQ(Ini(list, "HOTKEY", "200001"), "Ctrl + Shift + K");
-    EXPECT_EQ(Ini(list, "HOTKEY", "200002"), "Right Shift");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200002"), "Right Shift\tCtrl + F5");
     EXPECT_EQ(Ini(list, "HOTKEY", "200003"), "F5");
+    EXPECT_EQ(Ini(list, "HOTKEY", "200004"), home);
 
     // The engine configured again on the same folder reads what was saved.
     host.core.resetHotKeys = 0;
@@ -262,6 +268,15 @@ TEST(HotkeyCross, CombinationsCapturedInTheSettingsAreTheKeysTheEngineTakes)
          },
          2},
         {"F5 alone: soft keyboard 3", [&] { return kb.Tap(VK_F5); }, 3},
+        {"Ctrl + F5, the second combination of a row: soft keyboard 2",
+         [&] {
+             kb.Press(VK_CONTROL);
+             const uint32_t taken = kb.Tap(VK_F5);
+             kb.Release(VK_CONTROL);
+             return taken;
+         },
+         2},
+        {"Home: soft keyboard 4", [&] { return kb.Tap(VK_HOME); }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
