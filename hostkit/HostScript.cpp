@@ -13,20 +13,6 @@ namespace {
 constexpr int kSavePageCommand = 32776;
 constexpr int kHotkeyBoxId = 20000;
 
-struct Panes {
-    HWND frame = nullptr, tree = nullptr, chooser = nullptr, grid = nullptr;
-    bool Find()
-    {
-        frame = FindFrame();
-        if (!frame || !::IsWindowVisible(frame)) return false;
-        HWND outer = ChildByIds(frame, {AFX_IDW_PANE_FIRST});
-        HWND right = ChildByIds(outer, {AFX_IDW_PANE_FIRST + 1});
-        tree = ChildByIds(outer, {AFX_IDW_PANE_FIRST});
-        chooser = ChildByIds(right, {AFX_IDW_PANE_FIRST});
-        grid = ChildByIds(right, {AFX_IDW_PANE_FIRST + 0x10});
-        return tree && chooser && grid;
-    }
-};
 
 // Steps of the command line, with "@FILE" replaced by the lines of the file.
 bool ExpandSteps(const std::vector<std::string>& in, std::vector<std::string>& out)
@@ -80,13 +66,7 @@ std::vector<HTREEITEM> TreeItemsDepthFirst(HWND tree)
     return out;
 }
 
-// A key of a captured combination: its virtual-key code, the generic code
-// that is held with it (0: none) and whether it is an extended key.
-struct ScriptKey {
-    UINT vk = 0;
-    UINT generic = 0;
-    bool extended = false;
-};
+using ScriptKey = HostScript::Key;
 
 bool KeyByName(const std::string& name, ScriptKey& key)
 {
@@ -122,6 +102,18 @@ bool KeyByName(const std::string& name, ScriptKey& key)
     return false;
 }
 
+// A virtual-key code as given: the side of a modifier held with its generic code.
+bool KeyByCode(int vk, ScriptKey& key)
+{
+    if (vk <= 0 || vk > 254) return false;
+    UINT generic = 0;
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) generic = VK_SHIFT;
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) generic = VK_CONTROL;
+    if (vk == VK_LMENU || vk == VK_RMENU) generic = VK_MENU;
+    key = {static_cast<UINT>(vk), generic, vk == VK_RCONTROL || vk == VK_RMENU};
+    return true;
+}
+
 LPARAM KeyParam(const ScriptKey& k, bool up)
 {
     LPARAM lp = 1 | (static_cast<LPARAM>(::MapVirtualKeyA(k.vk, 0) & 0xFF) << 16);
@@ -149,42 +141,41 @@ int ButtonByName(const std::string& name)
     return -1;
 }
 
-class Script {
-public:
-    Script(BoxHook& hook, RunDriver& driver) : m_hook(hook), m_driver(driver)
-    {
-        Then("window shown", [this] { return m_p.Find(); });
-    }
-    bool Add(const std::string& step);
-    bool closes = false;
-    int startPage = -1;
-    int failures = 0;
 
-private:
-    void Then(const std::string& name, std::function<bool()> fn, DWORD deadlineMs = 5000)
-    {
-        m_driver.Step(name, std::move(fn), deadlineMs);
-    }
-    void AddHotkey(const std::string& step, const std::string& arg);
-    // The answers given before a step go to the hook when that step runs.
-    void HandAnswers()
-    {
-        m_hook.answers.insert(m_hook.answers.end(), m_pendingAnswers.begin(), m_pendingAnswers.end());
-        m_pendingAnswers.clear();
-    }
-    void Fail(const std::string& step, const std::string& why)
-    {
-        std::printf("failed: %s: %s\n", step.c_str(), why.c_str());
-        ++failures;
-    }
+}  // namespace
 
-    BoxHook& m_hook;
-    RunDriver& m_driver;
-    Panes m_p;
-    std::vector<int> m_pendingAnswers;  // given by "answer:", handed to the hook by the next step
-};
+bool HostScript::Panes::Find()
+{
+    frame = FindFrame();
+    if (!frame || !::IsWindowVisible(frame)) return false;
+    for (const BoxRecord& b : BoxHook::Current() ? BoxHook::Current()->boxes : std::vector<BoxRecord>())
+        if (::IsWindowVisible(b.hwnd)) return false;  // loading is over once its boxes are answered
+    HWND outer = ChildByIds(frame, {AFX_IDW_PANE_FIRST});
+    HWND right = ChildByIds(outer, {AFX_IDW_PANE_FIRST + 1});
+    tree = ChildByIds(outer, {AFX_IDW_PANE_FIRST});
+    chooser = ChildByIds(right, {AFX_IDW_PANE_FIRST});
+    grid = ChildByIds(right, {AFX_IDW_PANE_FIRST + 0x10});
+    return tree && chooser && grid;
+}
 
-bool Script::Add(const std::string& step)
+HostScript::HostScript(BoxHook& hook, RunDriver& driver) : m_hook(hook), m_driver(driver)
+{
+    Then("window shown", [this] { return m_p.Find(); });
+}
+
+void HostScript::HandAnswers()
+{
+    m_hook.answers.insert(m_hook.answers.end(), m_pendingAnswers.begin(), m_pendingAnswers.end());
+    m_pendingAnswers.clear();
+}
+
+void HostScript::Fail(const std::string& step, const std::string& why)
+{
+    std::printf("failed: %s: %s\n", step.c_str(), why.c_str());
+    ++failures;
+}
+
+bool HostScript::Add(const std::string& step)
 {
     const size_t colon = step.find(':');
     const std::string name = step.substr(0, colon);
@@ -227,8 +218,26 @@ bool Script::Add(const std::string& step)
             Fail(shown, "the chooser has no such skin (" + std::to_string(n) + " items)");
             return true;
         });
-    } else if (name == "hotkey") {
-        AddHotkey(shown, arg);
+    } else if (name == "hotkey" || name == "capture") {
+        // "hotkey:ROW=Ctrl+Shift+K" (key names) or "capture:ROW:VK,VK,..." (virtual-key codes)
+        const bool names = name == "hotkey";
+        const size_t sep = arg.find(names ? '=' : ':');
+        if (sep == std::string::npos) return false;
+        const int row = std::atoi(arg.substr(0, sep).c_str());
+        const std::string rest = arg.substr(sep + 1);
+        std::vector<ScriptKey> keys;
+        for (size_t start = 0; start < rest.size();) {
+            // names: "+" separates, but a name may be "-" or "="; codes: "," separates
+            size_t end = rest.find(names ? '+' : ',', names ? start + 1 : start);
+            if (end == std::string::npos) end = rest.size();
+            Key k;
+            const std::string piece = rest.substr(start, end - start);
+            if (names ? !KeyByName(piece, k) : !KeyByCode(std::atoi(piece.c_str()), k)) return false;
+            keys.push_back(k);
+            start = end + 1;
+        }
+        if (row < 0 || keys.empty()) return false;
+        AddHotkey(shown, row, keys);
     } else if (name == "save") {
         Then(shown, [this, shown] {
             HandAnswers();
@@ -270,28 +279,9 @@ bool Script::Add(const std::string& step)
 // Opens the capture box on the row by a double click on its value cell,
 // presses the keys one after the other with the keyboard state set, releases
 // them all, and waits until the box has gone (its commit is then done).
-void Script::AddHotkey(const std::string& shown, const std::string& arg)
+void HostScript::AddHotkey(const std::string& shown, int row, const std::vector<Key>& pressed)
 {
-    const size_t eq = arg.find('=');
-    const int row = std::atoi(arg.substr(0, eq).c_str());
-    auto keys = std::make_shared<std::vector<ScriptKey>>();
-    std::string rest = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
-    bool ok = !rest.empty();
-    for (size_t start = 0; ok && start <= rest.size();) {
-        size_t plus = rest.find('+', start + 1);  // "+" itself may not be a key: "-" and "=" are
-        if (plus == std::string::npos) plus = rest.size();
-        ScriptKey k;
-        ok = KeyByName(rest.substr(start, plus - start), k);
-        keys->push_back(k);
-        start = plus + 1;
-    }
-    if (!ok) {
-        Then(shown, [this, shown] {
-            Fail(shown, "unknown key");
-            return true;
-        });
-        return;
-    }
+    auto keys = std::make_shared<std::vector<Key>>(pressed);
     auto box = std::make_shared<HWND>(nullptr);
     Then(shown + " (open)", [this, row, box, shown] {
         HandAnswers();
@@ -334,8 +324,6 @@ void Script::AddHotkey(const std::string& shown, const std::string& arg)
     }, 3000);
 }
 
-}  // namespace
-
 bool PrepareHostRun(std::string& folder, KestruneLib& lib)
 {
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
@@ -366,7 +354,7 @@ int RunHostScript(const std::vector<std::string>& args)
     if (!PrepareHostRun(folder, lib)) return 1;
     BoxHook boxes;
     RunDriver driver(60000);
-    Script script(boxes, driver);
+    HostScript script(boxes, driver);
     int failedSteps = 0;
     for (const std::string& s : steps)
         if (!script.Add(s)) {

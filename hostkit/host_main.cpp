@@ -1,9 +1,11 @@
-// kestrune_host.exe FOLDER PNG [START_PAGE]: opens the settings window through
-// the real Kestrune.dll beside it on the installation folder FOLDER (a sample
-// "dat.txt" is written there when it has none),
-// saves a picture of the whole frame to PNG, closes the window and prints
-// what happened, in UTF-8. "kestrune_host --script FOLDER STEP..." runs a
-// script of steps instead (HostScript.h).
+// kestrune_host.exe FOLDER PNG [START_PAGE [STEP ...]]: opens the settings
+// window through the real Kestrune.dll beside it on the installation folder
+// FOLDER (a sample "dat.txt" is written there when it has none), runs the
+// steps (those of HostScript.h: answer:ok|cancel|yes|no, capture:ROW:VK,...,
+// hotkey:ROW=KEYS, save, ...), saves a picture of the whole frame to PNG,
+// closes the window and prints what happened, in UTF-8.
+// "kestrune_host --script FOLDER STEP..." runs a script of steps without the
+// picture (HostScript.h).
 #include "hostkit/HostKit.h"
 #include "hostkit/HostScript.h"
 #include "winpic/WindowPicture.h"
@@ -16,7 +18,8 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--script") == 0)
         return RunHostScript(std::vector<std::string>(argv + 2, argv + argc));
     if (argc < 3) {
-        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE]\n       kestrune_host --script FOLDER STEP...\n");
+        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE [STEP ...]]\n"
+                    "       kestrune_host --script FOLDER STEP...\n");
         return 2;
     }
     std::string folder = argv[1];
@@ -27,10 +30,17 @@ int main(int argc, char** argv)
     InstallFolder install(folder, false);
     BoxHook boxes;
     RunDriver driver(60000);
+    HostScript script(boxes, driver);
+    for (int i = 4; i < argc; ++i) {
+        if (!script.Add(argv[i])) {
+            std::printf("unknown step: %s\n", argv[i]);
+            return 2;
+        }
+    }
     bool saved = false;
-    driver.Step("window shown", [&] {
+    driver.Step("picture", [&] {
         HWND f = FindFrame();
-        if (!f || !::IsWindowVisible(f)) return false;
+        if (!f) return false;
         std::printf("settings window: \"%s\"\n", GbkToUtf8(WindowText(f)).c_str());
         WindowPicture pic;
         saved = CaptureWindow(f, pic) && WritePng(png, pic);
@@ -49,5 +59,13 @@ int main(int argc, char** argv)
     std::printf("KestruneDoModul returned %d (%s); host callbacks: %zu; list.ini [STATUS] iItemLast=%s\n", result,
                 stackKept ? "arguments removed by the callee" : "STACK NOT RESTORED", Callbacks().calls.size(),
                 install.Ini("list.ini", "STATUS", "iItemLast").c_str());
-    return result == 0 && stackKept && saved && driver.failures.empty() ? 0 : 1;
+    if (argc > 4) {
+        std::printf("list.ini [HOTKEY]:");
+        char keys[8192] = {};
+        ::GetPrivateProfileStringA("HOTKEY", nullptr, "", keys, sizeof keys, (folder + "list.ini").c_str());
+        for (const char* k = keys; *k; k += std::strlen(k) + 1)
+            std::printf(" %s=\"%s\"", k, GbkToUtf8(install.Ini("list.ini", "HOTKEY", k, "")).c_str());
+        std::printf("\n");
+    }
+    return result == 0 && stackKept && saved && driver.failures.empty() && script.failures == 0 ? 0 : 1;
 }

@@ -197,6 +197,49 @@ TEST_F(EditorsRun, HoverOpensTheDropDownAndAChoiceCommitsOnce)
     EXPECT_EQ(Main("kMutexB"), "2");
 }
 
+TEST_F(EditorsRun, AnEditAsksBeforeLeavingThePageAndBeforeClosing)
+{
+    auto choose9 = [this] {
+        Hover(0);
+        ::SendMessageA(Combo(), CB_SETCURSEL, 1, 0);
+        ::SendMessageA(Combo(), WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(GridText(grid, 0, 1), "9");
+    };
+    Then("leave with Cancel", [&] {
+        choose9();
+        hook.answers.push_back(IDCANCEL);
+        SelectPage(2);
+        EXPECT_EQ(hook.Count("是否保存?"), 1);
+        EXPECT_EQ(Main("nPageSize"), "1");
+        SelectPage(1);  // the flag went with the question: no second one
+        EXPECT_EQ(hook.Count("是否保存?"), 1);
+        EXPECT_EQ(GridText(grid, 0, 1), "7");
+    });
+    Then("leave with OK", [&] {
+        choose9();
+        hook.answers.push_back(IDOK);
+        SelectPage(2);
+        EXPECT_EQ(hook.Count("是否保存?"), 2);
+        EXPECT_EQ(Main("nPageSize"), "2");
+        SelectPage(1);
+    });
+    Then("close with Cancel", [&] {
+        Hover(1);
+        ::SendMessageA(Combo(), WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(GridText(grid, 1, 1), "A");
+        hook.answers.push_back(IDCANCEL);
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    });
+    Then("still open", [&] {
+        EXPECT_TRUE(::IsWindowVisible(frame));
+        EXPECT_EQ(hook.Count("是否保存改动?"), 1);
+    });
+    Run(1);  // closes with No
+    EXPECT_EQ(hook.Count("是否保存改动?"), 2);
+    EXPECT_EQ(Main("kMutexA"), "0");  // as the save on leaving wrote it, not the unsaved "A"
+    EXPECT_EQ(Main("nPageSize"), "2");
+}
+
 TEST_F(EditorsRun, CaptureMovesAComboOnOkAndTheSaveWritesTheSection)
 {
     Then("open", [&] {
