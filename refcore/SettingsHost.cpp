@@ -23,22 +23,29 @@ void SplitLines(const std::string& out, std::vector<std::string>& lines)
 }
 }  // namespace
 
+namespace {
+// From the build tree's bin\ and from its tests\NAME\ folders.
+const char* const kHostCandidates[] = {"..\\..\\i686\\bin\\kestrune_host.exe",
+                                       "..\\..\\..\\i686\\bin\\kestrune_host.exe"};
+}  // namespace
+
 std::string SettingsHostPath()
 {
-    const char* const candidates[] = {"..\\..\\i686\\bin\\kestrune_host.exe", "..\\..\\..\\i686\\bin\\kestrune_host.exe"};
-    for (const char* c : candidates) {
+    for (const char* c : kHostCandidates) {
         const std::string p = FullPath(ProgramFolder() + c);
         if (GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES) return p;
     }
-    return FullPath(ProgramFolder() + candidates[0]);
+    return std::string();
 }
 
 SettingsHostRun RunSettingsHost(const std::vector<std::string>& args, DWORD timeoutMs)
 {
     SettingsHostRun run;
     const std::string host = SettingsHostPath();
-    if (GetFileAttributesA(host.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        run.error = "the 32-bit host " + host + " is missing: build the i686 tree (bash tools/build.sh)";
+    if (host.empty()) {
+        run.error = "the 32-bit host kestrune_host.exe is missing (looked for " +
+                    FullPath(ProgramFolder() + kHostCandidates[0]) + " and " +
+                    FullPath(ProgramFolder() + kHostCandidates[1]) + "): build the i686 tree (bash tools/build.sh)";
         return run;
     }
     std::string cmd = "\"" + host + "\"";

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Where the host lies: beside this build tree's programs (bin\) or its test
-// folders (tests\NAME\), in the i686 tree next to it.
+// Where the host lies: bin\ of the i686 tree beside this program's build
+// tree, found from its bin\ or its tests\NAME\ folders; empty when missing.
 std::string SettingsHostPath();
 
 struct SettingsHostRun {
