@@ -211,7 +211,7 @@ bool HostScript::Add(const std::string& step)
                 LVITEMA it{};
                 it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
                 ::SendMessageA(m_p.chooser, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&it));
-                std::printf("%s: item %d, row 0 shows \"%s\"\n", shown.c_str(), i,
+                std::printf("skin \"%s\" picked: item %d, row 0 shows \"%s\"\n", GbkToUtf8(arg).c_str(), i,
                             GbkToUtf8(GridText(m_p.grid, 0, 1)).c_str());
                 return true;
             }
@@ -245,12 +245,15 @@ bool HostScript::Add(const std::string& step)
             std::printf("%s: done\n", shown.c_str());
             return true;
         });
-    } else if (name == "grid") {
-        Then(shown, [this] {
+    } else if (name == "grid" || name == "dump") {
+        const bool tabs = name == "grid";
+        Then(shown, [this, tabs] {
             const int n = GridRows(m_p.grid);
-            for (int r = 0; r < n; ++r)
-                std::printf("grid %d\t%s\t%s\n", r, GbkToUtf8(GridText(m_p.grid, r, 0)).c_str(),
-                            GbkToUtf8(GridText(m_p.grid, r, 1)).c_str());
+            for (int r = 0; r < n; ++r) {
+                const std::string key = GbkToUtf8(GridText(m_p.grid, r, 0)), value = GbkToUtf8(GridText(m_p.grid, r, 1));
+                if (tabs) std::printf("grid %d\t%s\t%s\n", r, key.c_str(), value.c_str());
+                else std::printf("row: %s = %s\n", key.c_str(), value.c_str());
+            }
             return true;
         });
     } else if (name == "png") {

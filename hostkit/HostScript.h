@@ -14,6 +14,7 @@
 //   answer:BUTTON    the answer to the next message box: ok, cancel, yes, no
 //   save             the save command of the frame
 //   grid             print the grid: one line "grid ROW<TAB>NAME<TAB>VALUE" a row
+//   dump             the same as lines "row: NAME = VALUE"
 //   png:FILE         a picture of the whole frame
 //   close            close the window (a question is answered by the next answer, else "No")
 //

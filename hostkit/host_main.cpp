@@ -2,8 +2,10 @@
 // window through the real Kestrune.dll beside it on the installation folder
 // FOLDER (a sample "dat.txt" is written there when it has none), runs the
 // steps (those of HostScript.h: answer:ok|cancel|yes|no, capture:ROW:VK,...,
-// hotkey:ROW=KEYS, save, ...), saves a picture of the whole frame to PNG,
-// closes the window and prints what happened, in UTF-8.
+// hotkey:ROW=KEYS, save, ...; and "--pick SKIN", "--save", "--dump": a skin
+// chosen in the chooser, the shown page saved, the grid's rows printed as
+// "row: name = value"), saves a picture of the whole frame to PNG, closes the
+// window and prints what happened, in UTF-8.
 // "kestrune_host --script FOLDER STEP..." runs a script of steps without the
 // picture (HostScript.h).
 #include "hostkit/HostKit.h"
@@ -18,7 +20,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--script") == 0)
         return RunHostScript(std::vector<std::string>(argv + 2, argv + argc));
     if (argc < 3) {
-        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE [STEP ...]]\n"
+        std::printf("usage: kestrune_host FOLDER PNG [START_PAGE [STEP ...] [--pick SKIN] [--save] [--dump]]\n"
                     "       kestrune_host --script FOLDER STEP...\n");
         return 2;
     }
@@ -32,7 +34,11 @@ int main(int argc, char** argv)
     RunDriver driver(60000);
     HostScript script(boxes, driver);
     for (int i = 4; i < argc; ++i) {
-        if (!script.Add(argv[i])) {
+        std::string step = argv[i];
+        if (step == "--pick" && i + 1 < argc) step = std::string("skin:") + argv[++i];
+        else if (step == "--save") step = "save";
+        else if (step == "--dump") step = "dump";
+        if (!script.Add(step)) {
             std::printf("unknown step: %s\n", argv[i]);
             return 2;
         }
