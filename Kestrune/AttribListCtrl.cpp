@@ -130,8 +130,9 @@ void ST_Img_Attrib_ListCtrl::AutoSizeColumn(const std::string& text, int column)
     if (!m_hWnd || column < 0 || column >= GetColumnCount()) return;
     SIZE size{};
     {
+        // the window's own device context, with its default font: wider than
+        // the control's, which leaves room for the label's padding
         ScopedGetDC dc(m_hWnd);
-        ScopedSelectObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
         ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     }
     const int current = GetColumnWidth(column);

@@ -44,11 +44,15 @@ void J_TreeView::BuildTree()
     if (!m_pAttribData || m_pAttribData->vecPages.empty()) return;
     const std::vector<PageTreeItem> items = BuildPageTree(m_pAttribData->vecPages);
     std::vector<HTREEITEM> handles(items.size(), nullptr);
+    // one repaint at the end, not one per item: a page list may be long
+    ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     for (size_t i = 0; i < items.size(); ++i) {
         const int parent = items[i].nParent;
         handles[i] = InsertItem(items[i].strText, items[i].nImage, parent >= 0 ? handles[parent] : nullptr);
         if (static_cast<int>(i) == m_nCurPage) m_hStartItem = handles[i];
     }
+    ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    Invalidate();
 }
 
 void J_TreeView::ExpandTop()

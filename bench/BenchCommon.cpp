@@ -1,6 +1,9 @@
 #include "BenchCommon.h"
+#include "refcore/GbkUtf8.h"
 #include <windows.h>
+#include <psapi.h>
 #include <algorithm>
+#include <cstring>
 
 namespace bench {
 
@@ -57,6 +60,112 @@ RefCoreSetup NineLibraries(uint32_t pyList, const std::string& iniPath)
     setup.maxRows = 9;
     setup.iniPath = iniPath;
     return setup;
+}
+
+ProcessFigures MeasureProcess()
+{
+    ProcessFigures f;
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc))) f.workingSet = pmc.WorkingSetSize;
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap)) continue;
+        PROCESS_HEAP_ENTRY e{};
+        while (HeapWalk(heap, &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) f.heapBusy += e.cbData;
+        HeapUnlock(heap);
+    }
+    // GDI handles are indexes into one table of 65536 entries; the type query
+    // accepts an index alone.
+    for (uintptr_t i = 1; i < 0x10000; ++i)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i))) ++f.gdiObjects;
+    return f;
+}
+
+bool PatchImport(HMODULE module, const char* dll, const char* func, void* replacement, void** original)
+{
+    if (!module) return false;
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress) return false;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk
+                                                                                         : d->FirstThunk));
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), func) != 0) continue;
+            DWORD old = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &old)) return false;
+            *original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), old, &old);
+            return true;
+        }
+    }
+    return false;
+}
+
+Libraries LoadLibraries(bool fixture)
+{
+    Libraries libs;
+    std::string line;
+    const RefWordLib& lib = RefWordLib::Choose(fixture, std::string(), line);
+    libs.description = GbkToUtf8(line);
+    if (lib.Real()) {
+        libs.real = &lib;
+        return libs;
+    }
+    libs.description += " (and full lists made up for the benchmark)";
+    for (int k = 0; k < 9; ++k) libs.texts.push_back(LibraryTexts(k, false));
+    return libs;
+}
+
+void ServeLibraries(RefCore& core, const Libraries& libs)
+{
+    core.fillOnQuery = false;
+    if (!libs.real) {
+        for (size_t k = 0; k < core.NormalCount() && k < libs.texts.size(); ++k)
+            core.SetListCandidates(k, libs.texts[k]);
+        return;
+    }
+    const RefWordLib* lib = libs.real;
+    core.onQuery = [&core, lib](const char* text, uint32_t listIndex, uint32_t) {
+        const int k = core.NormalIndex(listIndex);
+        if (k < 0) return;
+        std::vector<std::string> words;
+        const RefPyAnswer a = lib->QueryPinyin(text ? text : "", false);
+        for (auto g = a.text.rbegin(); g != a.text.rend(); ++g) words.insert(words.end(), g->begin(), g->end());
+        if (!words.empty()) std::rotate(words.begin(), words.begin() + (size_t(3 * k) % words.size()), words.end());
+        core.SetListCandidates(size_t(k), words);
+    };
+}
+
+std::vector<std::vector<std::string>> ShownRows(const RefCore& core, int nRows)
+{
+    // Page turning turns every list: the current list's page tells the page of all.
+    size_t page = 0;
+    const int cur = core.NormalIndex(core.curList);
+    if (cur >= 0 && !core.page.empty() && core.pageSize) {
+        const std::vector<std::string> texts = core.ListCandidates(size_t(cur));
+        auto at = std::find(texts.begin(), texts.end(), core.page.front());
+        if (at != texts.end()) page = size_t(at - texts.begin()) / core.pageSize;
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 0; k < nRows && size_t(k) < core.NormalCount(); ++k) {
+        const std::vector<std::string> texts = core.ListCandidates(size_t(k));
+        std::vector<std::string> row;
+        for (size_t i = page * core.pageSize; i < texts.size() && i < (page + 1) * core.pageSize; ++i)
+            row.push_back(std::to_string(i - page * core.pageSize + 1) + "." + texts[i]);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 }  // namespace bench

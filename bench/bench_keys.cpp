@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
+#include "KeyRound.h"
 #include "refcore/RefCore.h"
 #include "refcore/RefInstall.h"
 
@@ -21,30 +23,18 @@ using bench::Now;
 using bench::Stats;
 using bench::Summarise;
 
-int64_t g_inCallbacks = 0;   // ticks spent in callbacks during the current key event
 int64_t g_keyTotal = 0;      // ticks of ProcessKey + ImeToAsciiEx during the current key event
-uint64_t g_callbackCount = 0;
-J_CallFucSlots g_core{};
+uint64_t g_keyStateReads = 0;
 PFN_zemqkb_ProcessKey g_processKey = nullptr;
 PFN_zemqkb_ImeToAsciiEx g_imeToAscii = nullptr;
+BOOL(WINAPI* g_getKeyboardState)(PBYTE) = nullptr;
 
-// Times one callback into the core and forwards it.
-template <class F, class... A>
-uint32_t Timed(F f, A... a)
+// The library's GetKeyboardState, counted.
+BOOL WINAPI CountedGetKeyboardState(PBYTE state)
 {
-    ++g_callbackCount;
-    const int64_t t0 = Now();
-    const uint32_t r = f ? f(a...) : 0;
-    g_inCallbacks += Now() - t0;
-    return r;
+    ++g_keyStateReads;
+    return g_getKeyboardState(state);
 }
-
-uint32_t QueryList(const char* t, uint32_t i, uint32_t m) { return Timed(g_core.QueryList, t, i, m); }
-uint32_t ConvertCode(const char* s, char* d, uint32_t m) { return Timed(g_core.ConvertCode, s, d, m); }
-uint32_t LearnPhrase(const char* c, const char* t, uint32_t l) { return Timed(g_core.LearnPhrase, c, t, l); }
-uint32_t SetInfo(uint32_t c, uint32_t i, void* d, uint32_t s) { return Timed(g_core.SetInfo, c, i, d, s); }
-uint32_t GetInfo(uint32_t c, uint32_t i, void* d, uint32_t s) { return Timed(g_core.GetInfo, c, i, d, s); }
-uint32_t SoftKbInfo(uint32_t o, uint32_t* l, uint32_t s) { return Timed(g_core.SoftKbInfo, o, l, s); }
 
 uint32_t TimedProcessKey(uint32_t vk, uint64_t data, const uint8_t* ks)
 {
@@ -65,7 +55,14 @@ void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
+    int rounds = 40;
+    bool fixture = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fixture") == 0)
+            fixture = true;
+        else
+            rounds = std::max(1, atoi(argv[i]));
+    }
 
     RefInstallDir install("bench", false);
     install.WriteSplitKeyFiles();
@@ -75,14 +72,19 @@ int main(int argc, char** argv)
         std::printf("Trivasel.dll not found\n");
         return 1;
     }
-    RefCore core(bench::NineLibraries(0, install.IniPath()));
+    const bench::Libraries words = bench::LoadLibraries(fixture);
+    std::printf("%s\n", words.description.c_str());
+    RefCoreSetup setup = bench::NineLibraries(0, install.IniPath());
+    // The real dictionaries answer as they are: pinyin, codes, phrases, codes, ...
+    setup.wordLib = words.real;
+    RefCore core(setup);
     core.logGetInfo = false;
 
-    // Every non-pinyin library answers every query with a full list; the
-    // pinyin library answers from the fixture, topped up to whole pages.
+    // With the fixture every non-pinyin library answers every query with a
+    // full list, and the pinyin library's answer is topped up to whole pages.
     std::vector<std::vector<std::string>> libs;
     for (size_t k = 0; k < core.NormalCount(); ++k) libs.push_back(LibraryTexts(static_cast<int>(k), true));
-    core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
+    if (!words.real) core.onQuery = [&core, &libs](const char*, uint32_t listIndex, uint32_t) {
         const int k = core.NormalIndex(listIndex);
         if (k >= 0) {
             core.SetListCandidates(static_cast<size_t>(k), libs[static_cast<size_t>(k)]);
@@ -106,10 +108,11 @@ int main(int argc, char** argv)
         core.SetPyCandidates(a);
     };
 
-    g_core = core.Callbacks();
-    J_CallFucSlots timed = {&QueryList, &ConvertCode, &LearnPhrase, &SetInfo, &GetInfo, &SoftKbInfo};
-    const J_KbConfig cfg = core.Config();
-    core.Init(plugin, cfg, sizeof(cfg), timed, sizeof(timed));
+    core.Init(plugin);
+    if (!bench::PatchImport(plugin.Module(), "user32.dll", "GetKeyboardState",
+                            reinterpret_cast<void*>(&CountedGetKeyboardState),
+                            reinterpret_cast<void**>(&g_getKeyboardState)))
+        std::printf("(GetKeyboardState is not imported by name: key-state reads not counted)\n");
 
     g_processKey = plugin.ProcessKey;
     g_imeToAscii = plugin.ImeToAsciiEx;
@@ -119,62 +122,42 @@ int main(int argc, char** argv)
     RefKeyboard kb(plugin);
     std::vector<int64_t> total, callbacks, engine, pressTotal, pressCallbacks, pressEngine;
     std::vector<int64_t> releaseTotal, releaseCallbacks, releaseEngine;
+    // The time inside the callbacks is the reference core's own account of it.
+    uint64_t ticksBefore = core.callbackTicks;
     kb.onEvent = [&](const RefKeyEvent& ev) {
+        const int64_t inCallbacks = int64_t(core.callbackTicks - ticksBefore);
         total.push_back(g_keyTotal);
-        callbacks.push_back(g_inCallbacks);
-        engine.push_back(g_keyTotal - g_inCallbacks);
+        callbacks.push_back(inCallbacks);
+        engine.push_back(g_keyTotal - inCallbacks);
         (ev.release ? releaseTotal : pressTotal).push_back(g_keyTotal);
-        (ev.release ? releaseCallbacks : pressCallbacks).push_back(g_inCallbacks);
-        (ev.release ? releaseEngine : pressEngine).push_back(g_keyTotal - g_inCallbacks);
+        (ev.release ? releaseCallbacks : pressCallbacks).push_back(inCallbacks);
+        (ev.release ? releaseEngine : pressEngine).push_back(g_keyTotal - inCallbacks);
         g_keyTotal = 0;
-        g_inCallbacks = 0;
         core.ClearLog();
+        ticksBefore = core.callbackTicks;
     };
 
-    // One round: composing, paging, selecting, editing, switching libraries,
-    // punctuation and committing.
-    auto round = [&kb]() {
-        kb.Type("nihao ");
-        kb.Type("zhongguoren");
-        kb.Tap(VK_NEXT);
-        kb.Tap(VK_PRIOR);
-        kb.Type("=");
-        kb.Type("-");
-        kb.Type("2");
-        kb.Type("1");
-        kb.Type("women");
-        kb.Tap(VK_TAB);
-        kb.Tap(VK_TAB);
-        kb.Type("3");
-        kb.Type("shijie");
-        kb.Tap(VK_BACK);
-        kb.Tap(VK_LEFT);
-        kb.Tap(VK_RIGHT);
-        kb.Tap(VK_END);
-        kb.Tap(VK_HOME);
-        kb.Type("e ");
-        kb.Type("xiexie");
-        kb.Tap(VK_ESCAPE);
-        kb.Type(",.;");
-        kb.Type("nhm");
-        kb.Tap(VK_RETURN);
-        kb.Type("zg");
-        kb.Type("[");
-        kb.Type("zgr");
-        kb.Type("]");
-        kb.Type("ni");
-        kb.Type("'hao ");
-    };
+    auto round = [&kb]() { bench::TypeKeyRound(kb); };
     round();  // warm-up
+    core.ClearResults();
     for (auto* v : {&total, &callbacks, &engine, &pressTotal, &pressCallbacks, &pressEngine, &releaseTotal,
                     &releaseCallbacks, &releaseEngine})
         v->clear();
-    g_callbackCount = 0;
-    for (int r = 0; r < rounds; ++r) round();
+    const uint64_t callsBefore = core.callbackCalls;
+    g_keyStateReads = 0;
+    for (int r = 0; r < rounds; ++r) {
+        round();
+        core.ClearResults();   // the core's result lists would otherwise grow for ever
+        kb.events.clear();     // and so would the keyboard's record of its events
+    }
+    const uint64_t calls = core.callbackCalls - callsBefore;
 
-    std::printf("key events: %zu (%zu presses, %d rounds), callbacks: %llu (%.1f per event)\n", total.size(),
-                pressTotal.size(), rounds, static_cast<unsigned long long>(g_callbackCount),
-                static_cast<double>(g_callbackCount) / static_cast<double>(total.size()));
+    std::printf("key events: %zu (%zu presses, %d rounds), callbacks: %llu (%.1f per event), "
+                "key-state reads: %llu (%.3f per press)\n",
+                total.size(), pressTotal.size(), rounds, static_cast<unsigned long long>(calls),
+                static_cast<double>(calls) / static_cast<double>(total.size()),
+                static_cast<unsigned long long>(g_keyStateReads),
+                static_cast<double>(g_keyStateReads) / static_cast<double>(pressTotal.size()));
     auto table = [](const char* title, const std::vector<int64_t>& tv, const std::vector<int64_t>& cv,
                     const std::vector<int64_t>& ev) {
         const Stats t = Summarise(tv), c = Summarise(cv), e = Summarise(ev);
@@ -186,5 +169,10 @@ int main(int argc, char** argv)
     table("every key event (us)", total, callbacks, engine);
     table("key presses (us)", pressTotal, pressCallbacks, pressEngine);
     table("key releases (us)", releaseTotal, releaseCallbacks, releaseEngine);
+    const Stats pe = Summarise(pressEngine), pc = Summarise(pressCallbacks);
+    std::printf("engine's own share / time inside the callbacks, key presses: %.2f (median), %.2f (p99)\n",
+                pc.median > 0 ? pe.median / pc.median : 0.0, pc.p99 > 0 ? pe.p99 / pc.p99 : 0.0);
+    std::printf("keys: engine %.1f us vs callbacks %.1f us (median), engine %.1f us vs callbacks %.1f us (p99)\n",
+                pe.median, pc.median, pe.p99, pc.p99);
     return 0;
 }

@@ -16,6 +16,31 @@ const char* WrapperProp()
                       static_cast<void*>(AfxGetStaticModuleState()->m_hCurrentInstanceHandle));
     return name;
 }
+// The permanent wrappers of this thread's windows again, in a small table
+// looked at first: a property read is a server call under Wine, and every
+// message of a wrapped window needs its wrapper. A handle not found here
+// is looked up by its property.
+constexpr int kMaxCached = 64;
+struct CachedWrapper {
+    HWND h;
+    CWnd* w;
+};
+thread_local CachedWrapper g_cached[kMaxCached];
+thread_local int g_nCached = 0;
+
+void CacheWrapper(HWND h, CWnd* w)
+{
+    if (g_nCached < kMaxCached) g_cached[g_nCached++] = {h, w};
+}
+void UncacheWrapper(HWND h)
+{
+    for (int i = 0; i < g_nCached; ++i)
+        if (g_cached[i].h == h) {
+            g_cached[i] = g_cached[--g_nCached];
+            return;
+        }
+}
+
 // Temporary wrappers, a singly linked list per thread: a call on another
 // thread that ends its outermost guard frees only its own.
 thread_local CWnd* g_pTempHead = nullptr;
@@ -69,6 +94,8 @@ CWnd::~CWnd()
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd) return nullptr;
+    for (int i = 0; i < g_nCached; ++i)
+        if (g_cached[i].h == hWnd) return g_cached[i].w;
     return static_cast<CWnd*>(::GetPropA(hWnd, WrapperProp()));
 }
 
@@ -141,6 +168,7 @@ BOOL CWnd::Attach(HWND hWnd)
     if (!hWnd || m_hWnd) return FALSE;
     m_hWnd = hWnd;
     ::SetPropA(hWnd, WrapperProp(), this);
+    CacheWrapper(hWnd, this);
     return TRUE;
 }
 
@@ -148,6 +176,7 @@ HWND CWnd::Detach()
 {
     HWND h = m_hWnd;
     if (h && ::GetPropA(h, WrapperProp()) == this) ::RemovePropA(h, WrapperProp());
+    if (h) UncacheWrapper(h);
     m_hWnd = nullptr;
     return h;
 }

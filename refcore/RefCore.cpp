@@ -170,7 +170,8 @@ RefCore::RefCore(const RefCoreSetup& setup)
     : open(setup.open), conversion(setup.conversion), options(setup.options), curList(setup.curList),
       maxRows(setup.maxRows), codeMode(setup.codeMode), pageSize(setup.pageSize),
       resetHotKeys(setup.resetHotKeys), listCount(setup.listCount), pyList(setup.pyList),
-      iniPath(setup.iniPath), listSource(setup.listSource)
+      iniPath(setup.iniPath), listSource(setup.listSource),
+      wordLib_(setup.wordLib ? setup.wordLib : &RefWordLib::Fixture())
 {
     std::vector<uint32_t> order = setup.listOrder;
     if (order.empty())
@@ -302,7 +303,7 @@ void RefCore::SetPyCandidates(const RefPyAnswer& a)
 
 void RefCore::FillFromFixture(uint32_t position, const char* text, uint32_t mode)
 {
-    const RefWordLib& lib = RefWordLib::Fixture();
+    const RefWordLib& lib = *wordLib_;
     std::string t = text ? text : "";
     if (position == pyList && position < listCount) {
         SetPyCandidates(lib.QueryPinyin(t, (options & OPT_DOUBLEPINYIN) != 0));
@@ -346,7 +347,7 @@ uint32_t RefCore::OnConvertCode(const char* src, char* dst, uint32_t mode)
     c.hasData = dst != nullptr;
     c.text = src ? src : "";
     std::string out;
-    uint32_t n = RefWordLib::Fixture().Convert(c.text.c_str(), out, mode, (options & OPT_DOUBLEPINYIN) != 0);
+    uint32_t n = wordLib_->Convert(c.text.c_str(), out, mode, (options & OPT_DOUBLEPINYIN) != 0);
     if (dst) {
         std::memcpy(dst, out.c_str(), out.size() + 1);
         c.text2 = out;

@@ -71,6 +71,7 @@ struct RefCoreSetup {
     uint32_t open = 1;
     uint32_t conversion = IME_CMODE_NATIVE | IME_CMODE_SYMBOL;
     uint32_t options = 0;
+    const RefWordLib* wordLib = nullptr; // null: the fixture's word libraries
 
     // The one builder of set-ups: RefCoreSetup().WithLibraries(3).WithPage(5).KeepCode().
     RefCoreSetup& WithLibraries(uint32_t count, uint32_t pinyin = NO_PINYIN_LIST)
@@ -86,6 +87,7 @@ struct RefCoreSetup {
     RefCoreSetup& WithOrder(std::vector<uint32_t> order) { listOrder = std::move(order); return *this; }
     RefCoreSetup& WithConversion(uint32_t value) { conversion = value; return *this; }
     RefCoreSetup& WithOptions(uint32_t value) { options = value; return *this; }
+    RefCoreSetup& WithWordLib(const RefWordLib* lib) { wordLib = lib; return *this; }
 };
 
 class RefCore {
@@ -148,8 +150,9 @@ public:
     std::vector<std::vector<std::string>> PyElement(uint32_t element) const { return py_.Element(element); }
     const CorePyData& PyData() const { return py_; }
     const CoreListArray& ListData() const { return listData_; }
-    // The fixture's answer for list position i (what QueryList does).
+    // The word libraries' answer for list position i (what QueryList does).
     void FillFromFixture(uint32_t position, const char* text, uint32_t mode);
+    const RefWordLib& WordLib() const { return *wordLib_; }
     bool fillOnQuery = true;
     std::function<void(const char* text, uint32_t listIndex, uint32_t mode)> onQuery;   // after the fill
     std::vector<int> listSource;
@@ -200,6 +203,7 @@ private:
     CorePyData py_;
     CoreListArray listData_;
     CoreU32List listOrder_;
+    const RefWordLib* wordLib_;
     J_KbConfig lastCfg_{};
     J_CallFucSlots lastSlots_{};
 };

@@ -75,8 +75,20 @@ const char* const kDefaultScript[] = {"window:on", "type:nihao", "snapshot:", "k
 int main(int argc, char** argv)
 {
     std::vector<std::string> script;
+    bool fixture = false;
+    std::string dictDir;
+    int steps = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--fixture") {
+            fixture = true;
+            continue;
+        }
+        if (a.compare(0, 11, "--dict-dir=") == 0) {
+            dictDir = a.substr(11);
+            continue;
+        }
+        ++steps;
         if (a.size() > 1 && a[0] == '@') {
             std::ifstream f(a.substr(1));
             if (!f) {
@@ -94,11 +106,15 @@ int main(int argc, char** argv)
             script.push_back(a);   // the command line arrives in the ANSI code page
         }
     }
-    if (argc < 2)
+    if (steps == 0)
         script.assign(std::begin(kDefaultScript), std::end(kDefaultScript));
 
+    std::string libLine;
+    const RefWordLib& lib = RefWordLib::Choose(fixture, dictDir, libLine);
+    std::printf("%s\n", GbkToUtf8(libLine).c_str());
     Session session;
     RefCoreSetup setup;
+    setup.wordLib = &lib;
     setup.resetHotKeys = 1;
     setup.options = OPT_LEARNPHRASE | OPT_LEARNWORD;   // so that commits show what is learned
     if (!session.Load(setup))

@@ -6,6 +6,8 @@
 #include "refcore/RefPlugin.h"
 #include "refcore/RefSession.h"
 #include "winpic/WindowPicture.h"
+#include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -71,7 +73,15 @@ bool RunHost(Session& s, const std::string& png, const std::string& extra)
 
 bool StepSettings(Session& s, const std::string& arg)
 {
-    return RunHost(s, FullPath(arg.empty() ? ProgramFolder() + "settings_window.png" : arg), "");
+    // "[page][,file]": a leading number is the start page, the rest the picture's file
+    std::string page = "-1", file = arg;
+    if (!arg.empty() && (std::isdigit(static_cast<unsigned char>(arg[0])) || arg[0] == '-')) {
+        const size_t comma = arg.find(',');
+        page = std::to_string(std::atoi(arg.substr(0, comma).c_str()));
+        file = comma == std::string::npos ? std::string() : arg.substr(comma + 1);
+    }
+    const std::string defaultName = page == "-1" ? "settings_window.png" : "settings_page" + page + ".png";
+    return RunHost(s, FullPath(file.empty() ? ProgramFolder() + defaultName : file), " " + page);
 }
 
 // "settings-keys:PAGE;STEP;...": the host opens page PAGE, runs its script
@@ -98,7 +108,7 @@ bool StepSettingsKeys(Session& s, const std::string& arg)
 
 SessionStepRegistrar kSettingsSteps[] = {
     {"settings", &StepSettings,
-     "settings:[file]  open the settings window through the 32-bit Kestrune.dll, save a PNG of it, close it"},
+     "settings:[page][,file]  open the settings window through the 32-bit Kestrune.dll on a start page, save a PNG of it, close it"},
     {"settings-keys", &StepSettingsKeys,
      "settings-keys:PAGE;STEP;...  the settings window on page PAGE runs the host's steps (answer:ok, "
      "capture:ROW:VK,VK, save), then the engine reads the saved hotkeys again"},

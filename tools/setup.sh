@@ -5,7 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 pkgs=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
-      googletest locales fonts-arphic-uming fonts-wqy-microhei fonts-liberation)
+      googletest locales fonts-arphic-uming fonts-wqy-microhei fonts-liberation
+      rime-data-pinyin-simp rime-data-wubi)
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

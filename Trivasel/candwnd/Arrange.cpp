@@ -4,16 +4,6 @@
 
 namespace {
 
-bool RowHasCandidates(const CandRowRef* rows, size_t i)
-{
-    return rows[i] && !rows[i]->empty();
-}
-
-size_t RowLimit(size_t nRows, int nWordLibCount)
-{
-    return nWordLibCount > 0 ? std::min(nRows, size_t(nWordLibCount)) : 0;
-}
-
 bool Contains(const RECT& rc, POINT pt)
 {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
@@ -54,18 +44,13 @@ void MeasureCells(CCandLayout& layout, const MeasureInput& in, TextMeasurer& m)
     for (int i = 0; i < in.nWordLibCount; ++i)
         layout.SetRowHeadSize(UINT(i), label);
 
-    UINT v = 0;
-    const size_t limit = RowLimit(in.nRows, in.nWordLibCount);
-    for (size_t i = 0; i < limit; ++i) {
-        if (!RowHasCandidates(in.rows, i) || (in.nDrawMethod == 1 && int(i) != in.nCurRow))
-            continue;
-        const std::vector<std::string>& row = *in.rows[i];
+    const VisibleRows visible{in.rows, in.nRows, in.nWordLibCount, in.nDrawMethod == 1, in.nCurRow, in.nShowRows};
+    ForEachVisibleRow(visible, [&](size_t r, UINT v) {
+        const std::vector<std::string>& row = *in.rows[r];
         for (size_t c = 0; c < row.size(); ++c)
             layout.SetCellSize(v, UINT(c), m.Extent(TextFont::Hz, row[c].c_str(), int(row[c].size())));
-        ++v;
-        if (int(v) == in.nShowRows)
-            break;
-    }
+        return true;
+    });
 
     layout.m_szEdit = in.bHasEditBox ? SIZE{120, 16} : SIZE{0, 0};
     layout.m_szSearch = SIZE{25, 25};
@@ -213,19 +198,12 @@ int HitTestLayout(const CCandLayout& l, const RECT* pClient, POINT pt, WORD* pHi
 UINT VisibleRowToEngineRow(const CandRowRef* rows, size_t nRows, int nWordLibCount, UINT v, BOOL bBarSkin,
                            int nCurRow)
 {
-    const size_t limit = RowLimit(nRows, nWordLibCount);
-    if (bBarSkin) {
-        if (v == 0 && nCurRow >= 0 && size_t(nCurRow) < limit && RowHasCandidates(rows, size_t(nCurRow)))
-            return UINT(nCurRow);
-        return ROW_NONE;
-    }
-    UINT count = 0;
-    for (size_t i = 0; i < limit; ++i) {
-        if (!RowHasCandidates(rows, i))
-            continue;
-        if (count == v)
-            return UINT(i);
-        ++count;
-    }
-    return ROW_NONE;
+    UINT found = ROW_NONE;
+    ForEachVisibleRow(VisibleRows{rows, nRows, nWordLibCount, bBarSkin, nCurRow, 0}, [&](size_t r, UINT visible) {
+        if (visible != v)
+            return true;
+        found = UINT(r);
+        return false;
+    });
+    return found;
 }

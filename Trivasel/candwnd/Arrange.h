@@ -3,6 +3,7 @@
 // measurer for extents, arranging is pure arithmetic over the sizes.
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "candwnd/CandLayout.h"
@@ -70,6 +71,35 @@ SIZE ArrangeCells(CCandLayout& layout, const ArrangeInput& in);
 // The hit code of a client point; *pHit receives the hit value for
 // HIT_CANDIDATE and HIT_ROWHEAD. A null client rectangle counts as empty.
 int HitTestLayout(const CCandLayout& layout, const RECT* pClient, POINT pt, WORD* pHit);
+
+// The one rule for which rows are visible, used by measuring, painting and
+// the hit test's row numbers alike: among the first nWordLibCount rows, those
+// holding candidates (in a bar skin only the current row), at most nShowRows
+// of them (0: no limit). f(engine row, visible row) is called for each in
+// order and returns false to stop.
+struct VisibleRows {
+    const CandRowRef* rows = nullptr;
+    size_t nRows = 0;
+    int nWordLibCount = 0;
+    BOOL bBarSkin = 0;
+    int nCurRow = -1;
+    int nShowRows = 0;
+};
+template <class F>
+void ForEachVisibleRow(const VisibleRows& in, F f)
+{
+    const size_t limit = in.nWordLibCount > 0 ? std::min(in.nRows, size_t(in.nWordLibCount)) : 0;
+    UINT v = 0;
+    for (size_t r = 0; r < limit; ++r) {
+        if (!in.rows[r] || in.rows[r]->empty() || (in.bBarSkin && int(r) != in.nCurRow))
+            continue;
+        if (!f(r, v))
+            return;
+        ++v;
+        if (int(v) == in.nShowRows)
+            return;
+    }
+}
 
 // Engine row index of visible row v: the v-th row (from 0) that holds
 // candidates among the first nLimit rows, or ROW_NONE. In a bar skin the only

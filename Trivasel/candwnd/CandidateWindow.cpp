@@ -57,6 +57,7 @@ CCandidateWindow::~CCandidateWindow()
 
 void CCandidateWindow::FreeSkinObjects()
 {
+    ReleasePaintCache();   // the kept contexts let go of the pictures first
     AfxDeleteObjects(m_hRgnCorner);
     AfxDeleteObject(m_hBarBackground);
     AfxDeleteObjects(m_hSkinBitmaps);

@@ -11,6 +11,7 @@
 #include "afxwin.h"
 #include "candwnd/CandLayout.h"
 #include "candwnd/OpenUrl.h"
+#include "candwnd/PaintCache.h"
 
 struct UIProperty;
 struct SearchEditRecord;
@@ -107,7 +108,8 @@ public:
     void OnPaint(CWnd* pWnd);
     // Composes the whole window into a buffer context (everything OnPaint
     // draws before its one copy to the window); ptMouse in client coordinates.
-    void ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse);
+    // bFrameDrawn: the buffer holds the frame and panels already.
+    void ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse, bool bFrameDrawn = false);
     void DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc);
     void PaintBackground(CWnd* pWnd, HDC hdcBuf);
     int DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap);
@@ -116,6 +118,17 @@ public:
     void DrawCompositionText(HDC hdc);
     SIZE DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont);
     void DrawCandidates(HDC hdc, POINT ptMouse);
+    // Lets go of the buffer and the kept contexts and masks of the skin's
+    // pictures (before those pictures are released).
+    void ReleasePaintCache();
+    // The kept context of a skin picture (one of m_hSkinBitmaps or the bar
+    // background); null for any other bitmap.
+    HDC KeptPicture(HBITMAP hBitmap);
+    // The height DrawFrame gives the composition strip, and everything the
+    // drawn frame depends on.
+    int FrameTextHeight() const;
+    FrameKey MakeFrameKey(int W, int H) const;
+    CPaintCache m_paintCache;
 
     // ---- mouse (MouseHandling.cpp), search box and window messages (SearchBox.cpp) ----
     // Declared here because skin loading (CreateSearchPopup) and OnSize

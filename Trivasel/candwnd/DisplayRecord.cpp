@@ -10,6 +10,18 @@
 #include "candwnd/UIProperty.h"
 
 namespace {
+// The window's rectangle in the coordinates MoveWindow takes (a child's in
+// its parent's client area) equals rc.
+bool WindowRectIs(HWND hWnd, const RECT& rc)
+{
+    RECT cur{};
+    if (!::GetWindowRect(hWnd, &cur))
+        return false;
+    if (::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD)
+        ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hWnd), reinterpret_cast<POINT*>(&cur), 2);
+    return ::EqualRect(&cur, &rc) != FALSE;
+}
+
 bool IsShown(HWND hWnd)
 {
     return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -126,7 +138,10 @@ void CCandidateWindow::PlaceWindow(CWnd* pWnd, SIZE size)
         prop->pWndPos->x = rc.left;
         prop->pWndPos->y = rc.top;
     }
-    pWnd->MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    // An unchanged rectangle is not moved again: the window procedure sees no
+    // position change, and the repaint below follows anyway.
+    if (!WindowRectIs(pWnd->GetSafeHwnd(), rc))
+        pWnd->MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
 }
 
 BOOL CCandidateWindow::SwapRows(CWnd* pWnd, UINT nVisibleA, UINT nVisibleB)

@@ -1,7 +1,11 @@
 // Painting: the whole window is composed in an off-screen buffer and reaches
-// the window in one copy. Every context, bitmap and pen made here is released
-// before the paint returns; the skin's bitmaps and fonts are only borrowed.
+// the window in one copy. Pens made here are released before the paint
+// returns; the buffer and the contexts of the skin's pictures are kept
+// between paints (see PaintCache.h); the skin's bitmaps and fonts are only
+// borrowed.
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include "candwnd/Arrange.h"
 #include "candwnd/CandidateWindow.h"
 #include "candwnd/PaintPieces.h"
@@ -11,33 +15,19 @@ namespace {
 const char kSearchHint[] = "输入搜索关键字";
 const COLORREF kOutlineColor = RGB(198, 201, 208);
 
-// Selects a font for the rest of the scope when there is one.
-class FontScope {
+// The context a skin picture is copied from: its kept context or, when none
+// can be kept, the given one with the picture selected for the scope.
+class PictureSource {
 public:
-    FontScope(HDC hdc, HFONT h) : m_sel(hdc, h) {}
+    PictureSource(HDC kept, HDC fallback, HBITMAP hBitmap)
+        : m_dc(kept ? kept : fallback), m_sel(kept ? nullptr : fallback, hBitmap)
+    {
+    }
+    operator HDC() const { return m_dc; }
 
 private:
+    HDC m_dc;
     ScopedSelectObject m_sel;
-};
-
-// A memory context made only when asked for.
-class OptionalMemDC {
-public:
-    OptionalMemDC(bool bMake, HDC hCompatible) : m_hDC(bMake ? ::CreateCompatibleDC(hCompatible) : nullptr)
-    {
-        AfxCountHeld(m_hDC, 1);
-    }
-    ~OptionalMemDC()
-    {
-        if (m_hDC) ::DeleteDC(m_hDC);
-        AfxCountHeld(m_hDC, -1);
-    }
-    OptionalMemDC(const OptionalMemDC&) = delete;
-    OptionalMemDC& operator=(const OptionalMemDC&) = delete;
-    operator HDC() const { return m_hDC; }
-
-private:
-    HDC m_hDC;
 };
 }  // namespace
 
@@ -56,26 +46,71 @@ void CCandidateWindow::OnPaint(CWnd* pWnd)
     ScopedGetDC dc(hWnd);
     if (!dc)
         return;
-    ScopedMemDC buf(dc);
-    ScopedBitmap bmp(::CreateCompatibleBitmap(dc, W, H));
-    ScopedMemDC pic(dc);
-    if (!buf || !bmp || !pic)
+    // The kept buffer may be larger than the window: the window's part is
+    // composed in its top-left corner, from black as a new bitmap starts,
+    // with the attributes of a new context.
+    HDC buf = m_paintCache.Buffer(dc, W, H);
+    if (!buf)
         return;
-    ScopedSelectObject selBuf(buf, bmp);
+    const RECT client{0, 0, W, H};
+    auto startFresh = [&](HDC h) {
+        ::SetTextColor(h, RGB(0, 0, 0));
+        ::SetBkColor(h, RGB(255, 255, 255));
+        ::SetBkMode(h, OPAQUE);
+        ::SetStretchBltMode(h, BLACKONWHITE);
+        ::PatBlt(h, 0, 0, W, H, BLACKNESS);
+    };
+    startFresh(buf);
+
+    // A normal skin's frame and panels depend only on the size and the skin:
+    // drawn once for them, then copied.
+    bool frameDrawn = false;
+    if (m_nDrawMethod != 1) {
+        KeptPicture(nullptr);   // lets go of pictures replaced since the last paint
+        bool redraw = false;
+        if (HDC frame = m_paintCache.Frame(dc, MakeFrameKey(W, H), &redraw)) {
+            if (redraw) {
+                startFresh(frame);
+                DrawFrame(frame, nullptr, pWnd, client);
+            }
+            ::BitBlt(buf, 0, 0, W, H, frame, 0, 0, SRCCOPY);
+            ::SetStretchBltMode(buf, COLORONCOLOR);   // as drawing the frame leaves it
+            frameDrawn = true;
+        }
+    }
 
     POINT ptMouse{};
     ::GetCursorPos(&ptMouse);
     ::ScreenToClient(hWnd, &ptMouse);
-    ComposeWindow(buf, pic, pWnd, RECT{0, 0, W, H}, ptMouse);
+    ComposeWindow(buf, nullptr, pWnd, client, ptMouse, frameDrawn);
 
     ::BitBlt(dc, rc.left, rc.top, W, H, buf, 0, 0, SRCCOPY);
 }
 
-void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse)
+void CCandidateWindow::ReleasePaintCache()
+{
+    m_paintCache.Release();
+}
+
+HDC CCandidateWindow::KeptPicture(HBITMAP hBitmap)
+{
+    HBITMAP skin[SKIN_BITMAP_COUNT + 1];
+    std::copy(std::begin(m_hSkinBitmaps), std::end(m_hSkinBitmaps), skin);
+    skin[SKIN_BITMAP_COUNT] = m_hBarBackground;
+    // Pictures of an earlier skin (or replaced by hand) are let go first.
+    m_paintCache.Keep(skin, SKIN_BITMAP_COUNT + 1);
+    if (!hBitmap || std::find(std::begin(skin), std::end(skin), hBitmap) == std::end(skin))
+        return nullptr;
+    return m_paintCache.Picture(hBitmap);
+}
+
+void CCandidateWindow::ComposeWindow(HDC hdcBuf, HDC hdcPic, CWnd* pWnd, const RECT& rc, POINT ptMouse,
+                                     bool bFrameDrawn)
 {
     const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
     if (m_nDrawMethod != 1) {
-        DrawFrame(hdcBuf, hdcPic, pWnd, rc);
+        if (!bFrameDrawn)
+            DrawFrame(hdcBuf, hdcPic, pWnd, rc);
         const RECT first = m_layout.GetCellRect(0, 0);
         if (!::IsRectEmpty(&first)) {
             const BOOL all = m_pProperty && m_pProperty->bAllRows;
@@ -105,14 +140,27 @@ void CCandidateWindow::DrawFrame(HDC hdcBuf, HDC hdcPic, CWnd* /*pWnd*/, const R
     ::SetStretchBltMode(hdcBuf, COLORONCOLOR);
     BlitPiece pieces[8];
     if (HBITMAP frame = m_hSkinBitmaps[SKINBMP_FRAME]) {
-        ScopedSelectObject sel(hdcPic, frame);
-        BlitPieces(hdcBuf, hdcPic, pieces, FramePieces(rc, m_nFrameCellWidth, pieces));
+        PictureSource src(KeptPicture(frame), hdcPic, frame);
+        if (src)
+            BlitPieces(hdcBuf, src, pieces, FramePieces(rc, m_nFrameCellWidth, pieces));
     }
     if (HBITMAP panels = m_hSkinBitmaps[SKINBMP_PANELS]) {
-        ScopedSelectObject sel(hdcPic, panels);
-        const int cy = m_nDrawMethod != 0 ? 16 : m_nFontSize;  // the composition text's measured height
-        BlitPieces(hdcBuf, hdcPic, pieces, PanelPieces(rc, cy, m_nPYBottomGap, m_nPYHeight, m_nDivLine, pieces));
+        PictureSource src(KeptPicture(panels), hdcPic, panels);
+        if (src)
+            BlitPieces(hdcBuf, src, pieces,
+                       PanelPieces(rc, FrameTextHeight(), m_nPYBottomGap, m_nPYHeight, m_nDivLine, pieces));
     }
+}
+
+int CCandidateWindow::FrameTextHeight() const
+{
+    return m_nDrawMethod != 0 ? 16 : m_nFontSize;   // the composition text's measured height
+}
+
+FrameKey CCandidateWindow::MakeFrameKey(int W, int H) const
+{
+    return FrameKey{W, H, m_hSkinBitmaps[SKINBMP_FRAME], m_hSkinBitmaps[SKINBMP_PANELS], FrameTextHeight(),
+                    m_nPYBottomGap, m_nPYHeight, m_nDivLine, m_nFrameCellWidth};
 }
 
 void CCandidateWindow::PaintBackground(CWnd* pWnd, HDC hdcBuf)
@@ -132,10 +180,13 @@ int CCandidateWindow::DrawNineSlice(CWnd* pWnd, HDC hdc, HBITMAP hBitmap)
         return 1;
     RECT rc{};
     pWnd->GetClientRect(&rc);
-    ScopedMemDC src(hdc);
+    HDC kept = KeptPicture(hBitmap);
+    std::optional<ScopedMemDC> scratch;
+    if (!kept)
+        scratch.emplace(hdc);
+    PictureSource src(kept, scratch ? scratch->get() : nullptr, hBitmap);
     if (!src)
         return 1;
-    ScopedSelectObject sel(src, hBitmap);
     ::SetStretchBltMode(hdc, COLORONCOLOR);
     BlitPiece pieces[9];
     const int n = NineSlicePieces(rc.right - rc.left, rc.bottom - rc.top, bm.bmWidth, bm.bmHeight, m_nLeft, m_nTop,
@@ -166,7 +217,7 @@ void CCandidateWindow::DrawSearchHint(CWnd* pWnd, HDC hdc, const RECT& rc)
 {
     if (!pWnd || !hdc)
         return;
-    FontScope font(hdc, m_fontEdit);
+    ScopedSelectObject font(hdc, m_fontEdit);
     ::SetTextColor(hdc, m_crColors[SKINCO_NOCURCAND]);
     ::SetBkMode(hdc, TRANSPARENT);
     RECT r = rc;
@@ -175,7 +226,7 @@ void CCandidateWindow::DrawSearchHint(CWnd* pWnd, HDC hdc, const RECT& rc)
 
 SIZE CCandidateWindow::DrawTextPart(HDC hdc, const char* text, int len, RECT rc, HFONT hFont)
 {
-    FontScope font(hdc, hFont);
+    ScopedSelectObject font(hdc, hFont);
     ::DrawTextA(hdc, text, len, &rc, DT_NOPREFIX | DT_NOCLIP);
     SIZE sz{0, 0};
     if (!::GetTextExtentPoint32A(hdc, text, len, &sz))
@@ -223,30 +274,30 @@ void CCandidateWindow::DrawCandidates(HDC hdc, POINT ptMouse)
     }
 
     ::SetBkMode(hdc, TRANSPARENT);
-    FontScope entry(hdc, m_fontHz);
+    ScopedSelectObject entry(hdc, m_fontHz);
     const CoreU32Seq* order = m_pProperty ? m_pProperty->pRowOrder : nullptr;
-    const bool bar = m_nDrawMethod == 1;
-    const size_t limit = m_nWordLibCount > 0 ? std::min(m_vecRows.size(), size_t(m_nWordLibCount)) : 0;
     const int maxBottom = m_layout.GetMaxBottom().bottom;
 
-    // The divider picture needs a context of its own only in the vertical layout.
+    // The divider picture is copied only in the vertical layout.
     HBITMAP divider = m_bHorizontal ? nullptr : m_hSkinBitmaps[SKINBMP_DIVIDER];
-    OptionalMemDC divDC(divider != nullptr, hdc);
-    ScopedSelectObject divSel(divDC, divider);
+    HDC kept = KeptPicture(divider);
+    std::optional<ScopedMemDC> scratch;
+    if (divider && !kept)
+        scratch.emplace(hdc);
+    PictureSource divDC(kept, scratch ? scratch->get() : nullptr, divider);
     if (divDC)
         ::SetStretchBltMode(hdc, COLORONCOLOR);
 
-    UINT d = 0;
-    for (size_t r = 0; r < limit; ++r) {
+    const VisibleRows visible{m_vecRows.data(), m_vecRows.size(), m_nWordLibCount, m_nDrawMethod == 1, m_nCurRow,
+                              m_nShowRows};
+    ForEachVisibleRow(visible, [&](size_t r, UINT d) {
         const std::vector<std::string>* row = m_vecRows[r];
-        if (!row || row->empty() || (bar && int(r) != m_nCurRow))
-            continue;
 
         // A label only for a row whose row-order entry names a known word library.
         if (m_bTag && order && r < order->size() && (*order)[r] < m_vecLibNames.size()) {
             const std::string& name = m_vecLibNames[(*order)[r]];
             RECT head = m_layout.GetRowHeadRect(d);
-            FontScope tip(hdc, m_fontTip);
+            ScopedSelectObject tip(hdc, m_fontTip);
             ::SetTextColor(hdc, m_crColors[SKINCO_OTHERITEMS]);
             ::DrawTextA(hdc, name.c_str(), int(name.size()), &head, DT_CENTER);
         }
@@ -269,8 +320,6 @@ void CCandidateWindow::DrawCandidates(HDC hdc, POINT ptMouse)
             ::DrawTextA(hdc, (*row)[c].c_str(), int((*row)[c].size()), &cell, 0);
         }
 
-        ++d;
-        if (int(d) == m_nShowRows)
-            break;
-    }
+        return true;
+    });
 }

@@ -1,5 +1,6 @@
 #include "candwnd/PaintPieces.h"
 #include <algorithm>
+#include <optional>
 #include "candwnd/CandidateWindow.h"
 
 namespace {
@@ -95,4 +96,49 @@ int CandidateColor(bool bCurrentRow, UINT c, bool bHovered)
     if (!bCurrentRow)
         return SKINCO_NOCURCAND;
     return c == 0 ? SKINCO_FIRSTITEM : SKINCO_OTHERITEMS;
+}
+
+void CCandidateWindow::DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart,
+                                             COLORREF cTransparentColor)
+{
+    if (!hdc || !hBitmap) return;
+    BITMAP bm{};
+    if (!::GetObjectA(hBitmap, sizeof(bm), &bm)) return;
+
+    // A skin picture copied to a target in device units comes from its kept
+    // context with the masks made at its first copy; anything else gets a
+    // context and masks of its own, in the target's mapping mode.
+    HDC kept = ::GetMapMode(hdc) == MM_TEXT ? KeptPicture(hBitmap) : nullptr;
+    std::optional<ScopedMemDC> scratch;
+    if (!kept) {
+        scratch.emplace(hdc);
+        if (!*scratch) return;
+        ::SetMapMode(*scratch, ::GetMapMode(hdc));
+    }
+    HDC src = kept ? kept : scratch->get();
+    ScopedSelectObject selSrc(kept ? nullptr : src, hBitmap);
+    POINT size{bm.bmWidth, bm.bmHeight};
+    ::DPtoLP(src, &size, 1);
+    if (size.x <= 0 || size.y <= 0) return;
+
+    // Only the part of the picture that lands inside the target's clip box is
+    // composed: the result is the same, and an icon of absurd size costs no
+    // more than the target it is drawn on.
+    RECT pic{xStart, yStart, xStart + size.x, yStart + size.y};
+    RECT clip{};
+    const int clipKind = ::GetClipBox(hdc, &clip);
+    if (clipKind == NULLREGION) return;
+    RECT part = pic;
+    if (clipKind != ERROR && !::IntersectRect(&part, &pic, &clip)) return;
+    const int sx = part.left - pic.left, sy = part.top - pic.top;
+    const int x = part.left, y = part.top;
+    const int w = part.right - part.left, h = part.bottom - part.top;
+
+    if (kept) {
+        if (const IconMasks* masks = m_paintCache.Masks(hBitmap, cTransparentColor))
+            masks->Apply(hdc, x, y, w, h, sx, sy);
+        return;
+    }
+    IconMasks masks(src, sx, sy, w, h, cTransparentColor);
+    masks.Apply(hdc, x, y, w, h, 0, 0);
 }

@@ -1,7 +1,9 @@
 // The pieces in which painting copies skin pictures: the frame, the panels
-// and the nine-slice bar background, as plain rectangles. A piece whose
-// target or source would have no positive width and height (a window
-// narrower than the margins) is left out rather than drawn mirrored.
+// and the nine-slice bar background, as plain rectangles (the colour-keyed
+// copy of icons, CCandidateWindow::DrawTransparentBitmap, is defined with
+// them). A piece whose target or source would have no positive width and
+// height (a window narrower than the margins) is left out rather than drawn
+// mirrored.
 #pragma once
 #include <windows.h>
 

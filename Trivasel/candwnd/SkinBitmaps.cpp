@@ -1,4 +1,4 @@
-// Skin bitmaps, corner masks and the colour-keyed copy.
+// Skin bitmaps and corner masks (the colour-keyed copy is with the paint pieces).
 #include "candwnd/CandidateWindow.h"
 #include <cstdint>
 #include <cstring>
@@ -20,19 +20,16 @@ BOOL CCandidateWindow::LoadSkinBitmaps()
         return true;
     };
     if (!loadAll()) {
-        for (HBITMAP& h : m_hSkinBitmaps)
-            if (h) {
-                ::DeleteObject(h);
-                h = nullptr;
-            }
+        ReleasePaintCache();
+        AfxDeleteObjects(m_hSkinBitmaps);
         m_strSkinName = DEFAULT_SKIN_NAME;
         if (!loadAll()) return FALSE;
     }
     BuildCornerRegions(&m_hRgnCorner[CORNER_TOPLEFT], &m_hRgnCorner[CORNER_BOTTOMLEFT], &m_hRgnCorner[CORNER_TOPRIGHT],
                        &m_hRgnCorner[CORNER_BOTTOMRIGHT], m_hSkinBitmaps[SKINBMP_FRAME]);
     if (m_hBarBackground) {
-        ::DeleteObject(m_hBarBackground);
-        m_hBarBackground = nullptr;
+        ReleasePaintCache();
+        AfxDeleteObject(m_hBarBackground);
     }
     return TRUE;
 }
@@ -72,7 +69,7 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     // top-right, bottom-left and bottom-right corner cells.
     HRGN* masks[4] = {phTopLeft, phTopRight, phBottomLeft, phBottomRight};
     for (HRGN* p : masks) {
-        if (*p) ::DeleteObject(*p);
+        AfxDeleteObject(*p);
         *p = ::CreateRectRgn(0, 0, 0, 0);
     }
     BITMAP bm{};
@@ -125,56 +122,4 @@ void CCandidateWindow::BuildCornerRegions(HRGN* phTopLeft, HRGN* phBottomLeft, H
     ::OffsetRgn(*phTopRight, -2 * e, 0);
     ::OffsetRgn(*phBottomLeft, -5 * e, 0);
     ::OffsetRgn(*phBottomRight, -7 * e, 0);
-}
-
-void CCandidateWindow::DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart,
-                                             COLORREF cTransparentColor)
-{
-    if (!hdc || !hBitmap) return;
-    BITMAP bm{};
-    if (!::GetObjectA(hBitmap, sizeof(bm), &bm)) return;
-
-    ScopedMemDC src(hdc);
-    if (!src) return;
-    ScopedSelectObject selSrc(src, hBitmap);
-    ::SetMapMode(src, ::GetMapMode(hdc));
-    POINT size{bm.bmWidth, bm.bmHeight};
-    ::DPtoLP(src, &size, 1);
-    if (size.x <= 0 || size.y <= 0) return;
-
-    // Only the part of the picture that lands inside the target's clip box is
-    // composed: the result is the same, and an icon of absurd size costs no
-    // more than the target it is drawn on.
-    RECT pic{xStart, yStart, xStart + size.x, yStart + size.y};
-    RECT clip{};
-    const int clipKind = ::GetClipBox(hdc, &clip);
-    if (clipKind == NULLREGION) return;
-    RECT part = pic;
-    if (clipKind != ERROR && !::IntersectRect(&part, &pic, &clip)) return;
-    const int sx = part.left - pic.left, sy = part.top - pic.top;
-    const int x = part.left, y = part.top;
-    const int w = part.right - part.left, h = part.bottom - part.top;
-
-    ScopedMemDC back(hdc), obj(hdc), mem(hdc), save(hdc);
-    ScopedBitmap bmBack(::CreateBitmap(w, h, 1, 1, nullptr));   // inverse mask
-    ScopedBitmap bmObj(::CreateBitmap(w, h, 1, 1, nullptr));    // mask
-    ScopedBitmap bmMem(::CreateCompatibleBitmap(hdc, w, h));    // composition
-    ScopedBitmap bmSave(::CreateCompatibleBitmap(hdc, w, h));   // saved source
-    if (!back || !obj || !mem || !save || !bmBack || !bmObj || !bmMem || !bmSave) return;
-    ScopedSelectObject selBack(back, bmBack), selObj(obj, bmObj), selMem(mem, bmMem), selSave(save, bmSave);
-    ::SetMapMode(mem, ::GetMapMode(hdc));
-
-    ::BitBlt(save, 0, 0, w, h, src, sx, sy, SRCCOPY);
-
-    COLORREF oldBk = ::SetBkColor(src, cTransparentColor);
-    ::BitBlt(obj, 0, 0, w, h, src, sx, sy, SRCCOPY);      // transparent pixels become white
-    ::SetBkColor(src, oldBk);
-
-    ::BitBlt(back, 0, 0, w, h, obj, 0, 0, NOTSRCCOPY);
-    ::BitBlt(mem, 0, 0, w, h, hdc, x, y, SRCCOPY);
-    ::BitBlt(mem, 0, 0, w, h, obj, 0, 0, SRCAND);
-    ::BitBlt(src, sx, sy, w, h, back, 0, 0, SRCAND);
-    ::BitBlt(mem, 0, 0, w, h, src, sx, sy, SRCPAINT);
-    ::BitBlt(hdc, x, y, w, h, mem, 0, 0, SRCCOPY);
-    ::BitBlt(src, sx, sy, w, h, save, 0, 0, SRCCOPY);
 }

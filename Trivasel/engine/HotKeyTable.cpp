@@ -207,11 +207,17 @@ const std::string& OrdinaryKeyName(uint32_t code)
 
 void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std::string>& names) const
 {
-    codes.clear();
-    names.clear();
     // One read of the thread's key state for the whole scan, not one per code.
     BYTE state[256] = {};
     GetKeyboardState(state);
+    PressedKeysIn(state, codes, names);
+}
+
+void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& codes,
+                                  std::vector<std::string>& names) const
+{
+    codes.clear();
+    names.clear();
     for (const KeyNameEntry& e : vecKeyNames) {
         if (names.size() >= 3) break;
         if (e.vKey < 0 || e.vKey > 255) continue;
@@ -236,9 +242,16 @@ void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std
 
 std::string J_HotKeyTable::BuildComboText(uint64_t lKeyData) const
 {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    return ComboTextIn(state, lKeyData);
+}
+
+std::string J_HotKeyTable::ComboTextIn(const uint8_t* state, uint64_t lKeyData) const
+{
     std::vector<uint32_t> codes;
     std::vector<std::string> names;
-    GetPressedKeys(codes, names);
+    PressedKeysIn(state, codes, names);
     std::string text = JoinStrings(names, " + ");
     if (lKeyData != 0) {
         if (!text.empty()) text += " + ";
@@ -247,13 +260,26 @@ std::string J_HotKeyTable::BuildComboText(uint64_t lKeyData) const
     return text;
 }
 
-int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData) const
+int32_t J_HotKeyTable::MatchText(const std::string& text) const
 {
-    const std::string text = BuildComboText(lKeyData);
     if (text.empty()) return HK_NONE;
     int32_t command = HK_NONE, alternative = -1;
     if (!FindKeyCombination(vecKeyLists, text, &command, &alternative)) return HK_NONE;
     return command;
+}
+
+int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData) const
+{
+    return MatchText(BuildComboText(lKeyData));
+}
+
+int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const
+{
+    // Reading the thread's key state is a round trip to the window system;
+    // the event's own key state tells cheaply whether any alternative could
+    // match, and only then is the thread's state read and matched.
+    if (eventKeyState && MatchText(ComboTextIn(eventKeyState, lKeyData)) == HK_NONE) return HK_NONE;
+    return MatchHotKey(lKeyData);
 }
 
 uint32_t J_HotKeyTable::FindKeyCombination(const std::vector<std::vector<std::string>>& lists,

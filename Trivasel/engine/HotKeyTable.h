@@ -69,11 +69,20 @@ public:
     // The keys held now (GetKeyState): tab1 names in file order (at most three),
     // then at most one ordinary key of the tab2 ranges, named by the system.
     void GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std::string>& names) const;
+    // The same scan over a 256-byte key state (entries held when bit 0x80 is set).
+    void PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& codes, std::vector<std::string>& names) const;
     // Command index of the keys held now, followed, when lKeyData is not 0, by
     // the released key of that key-message parameter; -1 for none.
     int32_t MatchHotKey(uint64_t lKeyData) const;
-    // The combination text MatchHotKey looks up.
+    // The same, screened first with the key state that came with the event:
+    // when the keys held there match no alternative the answer is -1 and the
+    // thread's key state is not read. A null eventKeyState screens nothing.
+    int32_t MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const;
+    // The combination text MatchHotKey looks up (keys held now, or in state).
     std::string BuildComboText(uint64_t lKeyData) const;
+    std::string ComboTextIn(const uint8_t* state, uint64_t lKeyData) const;
+    // Command index of the first alternative equal to text; -1 for none or an empty text.
+    int32_t MatchText(const std::string& text) const;
 
     static uint32_t FindKeyCombination(const std::vector<std::vector<std::string>>& lists, const std::string& text,
                                        int32_t* pCommand, int32_t* pAlternative);

@@ -14,7 +14,9 @@ uint32_t J_KbEngine::ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t*
     const bool modifier = vKey == VK_SHIFT || vKey == VK_CONTROL;
     if (released != modifier) return 0;
 
-    const int32_t n = hotKeys.MatchHotKey(released ? lKeyData : 0);
+    // The event's key state is the thread's: it screens out the keys that
+    // match no hotkey before the thread's state is read.
+    const int32_t n = hotKeys.MatchHotKey(released ? lKeyData : 0, keyState);
     nHotKey = static_cast<uint32_t>(n);
 
     uint32_t handled = 0, chord = 0;

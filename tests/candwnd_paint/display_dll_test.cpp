@@ -128,6 +128,56 @@ TEST_F(DisplayDll, ShowsWithoutActivationPlacesAndPaintsBeforeReturning)
     EXPECT_FALSE(IsWindowVisible(hwnd()));
 }
 
+// Position changes the candidate window is asked for (moves and resizes only).
+int g_moves = 0;
+HWND g_watched = nullptr;
+LRESULT CALLBACK CountMoves(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == g_watched && m->message == WM_WINDOWPOSCHANGING) {
+        const WINDOWPOS* wp = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+        if ((wp->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++g_moves;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(DisplayDll, MovesTheWindowOnlyWhenItsRectangleChanges)
+{
+    ASSERT_EQ(ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+    disp.SetPos(POINT{40, 50});
+    g_watched = hwnd();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountMoves, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    struct Step {
+        const char* input;
+        bool moved;
+        const char* what;
+    } steps[] = {
+        {"ni", true, "first placement"},
+        {"ni", false, "the same rectangle again"},
+        {"nihaomawoshizhongguorenni", true, "a wider text"},
+        {"nihaomawoshizhongguorenni", false, "unchanged"},
+    };
+    for (const Step& st : steps) {
+        g_moves = 0;
+        Type(st.input);
+        EXPECT_EQ(g_moves > 0, st.moved) << st.what;
+        EXPECT_TRUE(IsWindowVisible(hwnd())) << st.what;
+    }
+    // Moved by someone else: the next update puts it back where the record says.
+    RECT placed{};
+    GetWindowRect(hwnd(), &placed);
+    SetWindowPos(hwnd(), nullptr, 300, 300, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    g_moves = 0;
+    Type("nihaomawoshizhongguorenni");
+    EXPECT_GT(g_moves, 0);
+    RECT now{};
+    GetWindowRect(hwnd(), &now);
+    EXPECT_TRUE(EqualRect(&now, &placed));
+    UnhookWindowsHookEx(hook);
+    g_watched = nullptr;
+}
+
 TEST_F(DisplayDll, BarSkinLoadsItsBackgroundOnceAndWidensTheWindow)
 {
     skinfix::WriteTextFile(dir + "skin.ini", "[GloBal]\r\nSkinName=条形皮肤\r\nbTag=√\r\nFontSize=16\r\nbEditShow=0\r\n");

@@ -438,6 +438,40 @@ TEST(HitTest, LargeGridWrapsHitValue)
     EXPECT_EQ(hit, 0x0201);
 }
 
+TEST(VisibleRows, MeasuredRowsAreTheRowsThatClicksReach)
+{
+    // Every row the grid measures (and painting draws) is the engine row a
+    // click on it names, whatever the skin, the rows shown and the limits.
+    FakeMeasurer m;
+    Rows rows({{"1.a"}, {}, {"1.bb", "2.c"}, {"1.ddd", "2.e", "3.f"}, {}, {"1.g"}});
+    for (int drawMethod : {0, 1})
+        for (int showRows : {0, 1, 2, 3, 9})
+            for (int curRow : {-1, 0, 1, 3, 5})
+                for (int libCount : {0, 2, 4, 6, 9}) {
+                    CCandLayout l;
+                    MeasureInput in = MakeMeasure(rows, nullptr);
+                    in.nDrawMethod = drawMethod;
+                    in.nShowRows = showRows;
+                    in.nCurRow = curRow;
+                    in.nWordLibCount = libCount;
+                    MeasureCells(l, in, m);
+                    std::vector<size_t> walked;
+                    ForEachVisibleRow(VisibleRows{rows.refs.data(), rows.refs.size(), libCount, drawMethod == 1,
+                                                  curRow, showRows},
+                                      [&](size_t r, UINT) {
+                                          walked.push_back(r);
+                                          return true;
+                                      });
+                    ASSERT_EQ(l.GetRowCount(), walked.size()) << drawMethod << showRows << curRow << libCount;
+                    for (UINT v = 0; v < walked.size(); ++v) {
+                        const UINT r = VisibleRowToEngineRow(rows.refs.data(), rows.refs.size(), libCount, v,
+                                                             drawMethod == 1, curRow);
+                        ASSERT_EQ(r, walked[v]);
+                        EXPECT_EQ(l.GetCellCount(v), rows.refs[r]->size());
+                    }
+                }
+}
+
 TEST(VisibleRows, MapToEngineRowsOrNone)
 {
     Rows rows({{"1.a"}, {}, {"1.b"}, {"1.c"}});

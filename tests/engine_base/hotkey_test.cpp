@@ -6,7 +6,10 @@
 #include <cstring>
 #include "engine/HotKeyTable.h"
 #include "TestFiles.h"
+#include "bench/KeyRound.h"
+#include "refcore/RefInstall.h"
 #include "refcore/RefKeys.h"
+#include "refcore/RefPlugin.h"
 
 namespace {
 
@@ -297,4 +300,90 @@ TEST(HotKeySection, NoIniPathMeansDefaultsAndNoWrite)
     char value[64] = {};
     GetProfileStringA("HOTKEY", "200014", "<none>", value, sizeof(value));
     EXPECT_STREQ("<none>", value);  // nothing went to WIN.INI
+}
+
+namespace {
+
+// Every key event a keyboard sends, answered by the match screened with the
+// event's key state and by the match of the thread's key state alone (the
+// keyboard sets the thread's state to the event's before each event).
+struct ScreenReplay {
+    const J_HotKeyTable* table = nullptr;
+    size_t events = 0, matched = 0, differ = 0;
+    std::string firstDiffer;
+};
+ScreenReplay* g_replay = nullptr;
+
+uint32_t ReplayProcessKey(uint32_t vk, uint64_t lKeyData, const uint8_t* keyState)
+{
+    const bool released = (lKeyData >> 31) & 1;
+    const uint64_t data = released ? lKeyData : 0;
+    const int32_t plain = g_replay->table->MatchHotKey(data);
+    const int32_t screened = g_replay->table->MatchHotKey(data, keyState);
+    ++g_replay->events;
+    if (plain != HK_NONE) ++g_replay->matched;
+    if (plain != screened && g_replay->differ++ == 0)
+        g_replay->firstDiffer = std::to_string(vk) + (released ? " up" : " down");
+    return 0;
+}
+
+}  // namespace
+
+TEST(HotKeyMatch, EventKeyStateScreensWithTheSameAnswers)
+{
+    // The built-in table, and one whose alternatives need chords and several names.
+    J_HotKeyTable builtIn;
+    J_HotKeyTable::ParseKeyNames(kRefSplitTab1Text, builtIn.vecKeyNames);
+    J_HotKeyTable::ParseKeyRanges(kRefSplitTab2Text, builtIn.vecKeyRanges);
+    builtIn.LoadDefaultHotKeys();
+    J_HotKeyTable custom = TableWithKeyFiles();
+    custom.vecKeyLists[HK_PAGE_NEXT] = {"", "Ctrl + A", "Shift + Z"};
+    custom.vecKeyLists[HK_SELECT_5] = {"Alt + 5", "Ctrl + Shift + Alt + 5"};
+    custom.vecKeyLists[HK_TOGGLE_CHINESE] = {"Ctrl + Shift", "Shift"};
+
+    RefPlugin recorder("no-such-library.dll");
+    recorder.ProcessKey = &ReplayProcessKey;
+    for (const J_HotKeyTable* table : {&builtIn, &custom}) {
+        ScreenReplay replay;
+        replay.table = table;
+        g_replay = &replay;
+        RefKeyboard kb(recorder);
+        bench::TypeKeyRound(kb);
+        // Chords and modifier releases beside the typed round.
+        for (UINT mod : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+            for (UINT key : {UINT('1'), UINT('5'), UINT('A'), UINT('K'), UINT('Z'), UINT(VK_TAB), UINT(VK_RETURN)}) {
+                kb.Press(mod);
+                kb.Tap(key);
+                kb.Release(mod);
+            }
+        }
+        kb.Press(VK_CONTROL);
+        kb.Press(VK_SHIFT);
+        kb.Tap('K');
+        kb.Tap('5');
+        kb.Release(VK_SHIFT);
+        kb.Release(VK_CONTROL);
+        kb.Press(VK_SHIFT, true);
+        kb.Tap(VK_RETURN);
+        kb.Release(VK_SHIFT, true);
+        kb.Tap(VK_SHIFT);
+        kb.Tap(VK_SHIFT, true);
+        kb.Press('A');
+        kb.Tap('B');
+        kb.Release('A');
+        g_replay = nullptr;
+        EXPECT_GT(replay.events, 200u);
+        EXPECT_GT(replay.matched, 10u) << "hotkeys among the events";
+        EXPECT_EQ(replay.differ, 0u) << "first at " << replay.firstDiffer;
+    }
+
+    // The screen reads the event's state, not the thread's: with the thread
+    // holding '1' but the event only 'A', nothing matches (and the thread's
+    // state is not read).
+    HeldKeys one({'1'});
+    uint8_t event[256] = {};
+    event['A'] = 0x80;
+    EXPECT_EQ(HK_SELECT_1, builtIn.MatchHotKey(0));
+    EXPECT_EQ(HK_NONE, builtIn.MatchHotKey(0, event));
+    EXPECT_EQ(HK_SELECT_1, builtIn.MatchHotKey(0, nullptr));
 }

@@ -33,14 +33,16 @@ std::string Pages(size_t n, bool deeper)
 
 TEST(KestruneBadInput, PageFilesOfEveryKindOpenAndClose)
 {
-    struct File { const char* name; std::string bytes; bool present; };
+    // last: the page written at the close; a page line the tree cannot show
+    // as written (a NUL byte, a lone lead byte) gives the tree's -1
+    struct File { const char* name; std::string bytes; bool present; const char* last = "0"; };
     const File files[] = {
         {"missing", "", false},
         {"empty", "", true},
         {"no [main]", "[mainx]\r\nA\r\n;\r\n", true},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\x80\x81", 24), true},
-        {"NUL bytes", std::string("[main]\nA\0B\n\tC\n;\n[\\A\0B]\nx\t>>\tk\tComboBox\tint\ta\\n\n;\n", 48), true},
-        {"lone lead bytes", "[main]\n\xB1\n\t\xC9\xE8\xB1\n;\n[\\\xB1]\n\xB1\t>>\t\xB1\n;\n", true},
+        {"NUL bytes", std::string("[main]\nA\0B\n\tC\n;\n[\\A\0B]\nx\t>>\tk\tComboBox\tint\ta\\n\n;\n", 48), true, "-1"},
+        {"lone lead bytes", "[main]\n\xB1\n\t\xC9\xE8\xB1\n;\n[\\\xB1]\n\xB1\t>>\t\xB1\n;\n", true, "-1"},
         {"CR-only line ends", "[main]\rA\r\tB\r;\r[\\A\\B]\rx\t>>\tk\tStaticText\tvoid\t\r;\r", true},
         {"a 1 MB line", "[main]\nA\n\tB\n;\n[\\A\\B]\n" + std::string(1 << 20, 'x') + "\t>>\tk\tComboBox\n;\n", true},
         {"100,000 pages", Pages(100000, false), true},
@@ -58,21 +60,26 @@ TEST(KestruneBadInput, PageFilesOfEveryKindOpenAndClose)
         const DWORD t0 = ::GetTickCount();
         EXPECT_TRUE(OpenAndClose(lib, dir.Path().c_str(), -1));
         EXPECT_LT(::GetTickCount() - t0, 20000u);
-        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "0");
+        EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), f.last);
     }
-    for (const BoxRecord& b : hook.boxes) EXPECT_FALSE(b.activated) << "a message box: " << b.text;
+    // none of these folders has a skin: that is the one message
+    for (const BoxRecord& b : hook.boxes)
+        EXPECT_FALSE(b.activated && b.text != "没有找到皮肤文件") << "a message box: " << b.text;
 }
 
 TEST(KestruneBadInput, LastPageThatIsNoNumberIsReadAsTheProfileFunctionsDo)
 {
+    // written: the page the tree selected; a number that is no page of the
+    // eight leaves the root's first child (1) selected
     struct Case { const char* stored; const char* written; };
-    const Case cases[] = {{"abc", "0"}, {"-3", "-3"}, {"", "0"}, {"7x", "7"}, {"-2147483648", "-2147483648"}};
+    const Case cases[] = {{"abc", "0"}, {"-3", "1"}, {"", "0"}, {"7x", "7"}, {"-2147483648", "1"}};
     KestruneLib lib;
     ASSERT_TRUE(lib.Load(KestruneDllPath()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         InstallFolder dir;
         dir.WriteSample();
+        dir.Write("dat.txt", "[main]\r\nR\r\n\tA\r\n\tB\r\n\tC\r\n\tD\r\n\tE\r\n\tF\r\n\tG\r\n;\r\n");
         ::WritePrivateProfileStringA("STATUS", "iItemLast", c.stored, (dir.Path() + "list.ini").c_str());
         EXPECT_TRUE(OpenAndClose(lib, dir.Path().c_str(), -1));
         EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), c.written);
