@@ -129,7 +129,9 @@ long GbkLastLeadingDoubleByte(const char* s, size_t len)
 size_t GbkChineseHeadLength(const char* s, size_t len)
 {
     if (!s) return 0;
+    // Even offsets and the high bit, not the lead-byte rule: measuring and painting
+    // split the composition this way, and a trailing lone byte stays with the head.
     size_t n = 0;
-    while (n < len && GbkCharLen(s, len, n) == 2 && static_cast<unsigned char>(s[n]) != 0xA8) n += 2;
-    return n;
+    while (n < len && static_cast<unsigned char>(s[n]) >= 0x80 && static_cast<unsigned char>(s[n]) != 0xA8) n += 2;
+    return n < len ? n : len;
 }

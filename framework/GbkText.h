@@ -57,9 +57,9 @@ void GbkAsciiToUpper(char* s, size_t len);
 // begins s, or -1 when s does not begin with one.
 long GbkLastLeadingDoubleByte(const char* s, size_t len);
 
-// Length of the leading Chinese part of a composition text: the double-byte
-// characters from its start up to the first character of one byte or the first
-// pinyin letter with a tone mark (lead byte 0xA8).
+// Length of the leading Chinese part of a composition text: byte pairs from its
+// start while the byte at the even offset is 0x80 or above and not 0xA8 (the lead
+// byte of the pinyin letters with tone marks); never more than len.
 size_t GbkChineseHeadLength(const char* s, size_t len);
 
 // The folder of a path: up to and including its last backslash; "" without one.

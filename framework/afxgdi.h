@@ -5,10 +5,6 @@
 #include <cstddef>
 #include <utility>
 
-// Handles the scoped holders below hold right now (acquired, not yet
-// released); a paint or a measurement must leave it where it found it.
-inline long g_afxScopedGdiHeld = 0;
-inline void AfxCountHeld(const void* h, long d) { if (h) g_afxScopedGdiHeld += d; }
 
 // GDI objects of the process right now (bitmaps, regions, pens, fonts, DCs,
 // whoever made them), for leak checks in tests: GetObjectType over the 16-bit
@@ -49,11 +45,8 @@ class ScopedGetDC {
 public:
     enum Area { ClientArea, WholeWindow };
     explicit ScopedGetDC(HWND hWnd, Area area = ClientArea)
-        : m_hWnd(hWnd), m_hDC(area == WholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
-    {
-        AfxCountHeld(m_hDC, 1);
-    }
-    ~ScopedGetDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); AfxCountHeld(m_hDC, -1); }
+        : m_hWnd(hWnd), m_hDC(area == WholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd)) {}
+    ~ScopedGetDC() { if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC); }
     ScopedGetDC(const ScopedGetDC&) = delete;
     ScopedGetDC& operator=(const ScopedGetDC&) = delete;
     HDC get() const { return m_hDC; }
@@ -67,15 +60,15 @@ private:
 // A device context made by CreateCompatibleDC or CreateDC, released with DeleteDC.
 class ScopedMemDC {
 public:
-    explicit ScopedMemDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) { AfxCountHeld(m_hDC, 1); }
-    ~ScopedMemDC() { if (m_hDC) ::DeleteDC(m_hDC); AfxCountHeld(m_hDC, -1); }
+    explicit ScopedMemDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) {}
+    ~ScopedMemDC() { if (m_hDC) ::DeleteDC(m_hDC); }
     ScopedMemDC(const ScopedMemDC&) = delete;
     ScopedMemDC& operator=(const ScopedMemDC&) = delete;
     HDC get() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
 
 protected:
-    explicit ScopedMemDC(HDC hDC, int) : m_hDC(hDC) { AfxCountHeld(m_hDC, 1); }
+    explicit ScopedMemDC(HDC hDC, int) : m_hDC(hDC) {}
 
 private:
     HDC m_hDC;
@@ -105,7 +98,7 @@ private:
 template <class H>
 class ScopedGdiObject {
 public:
-    explicit ScopedGdiObject(H h = nullptr) : m_h(h) { AfxCountHeld(m_h, 1); }
+    explicit ScopedGdiObject(H h = nullptr) : m_h(h) {}
     ~ScopedGdiObject() { reset(); }
     ScopedGdiObject(ScopedGdiObject&& o) noexcept : m_h(o.release()) {}
     ScopedGdiObject& operator=(ScopedGdiObject&& o) noexcept { reset(o.release()); return *this; }
@@ -113,13 +106,11 @@ public:
     ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
     H get() const { return m_h; }
     operator H() const { return m_h; }
-    H release() { AfxCountHeld(m_h, -1); return std::exchange(m_h, nullptr); }
+    H release() { return std::exchange(m_h, nullptr); }
     void reset(H h = nullptr)
     {
         if (m_h == h) return;
         if (m_h) ::DeleteObject(m_h);
-        AfxCountHeld(m_h, -1);
-        AfxCountHeld(h, 1);
         m_h = h;
     }
 

@@ -33,15 +33,37 @@ std::string GbkToUtf8(const std::string& gbk)
     return out;
 }
 
+namespace {
+std::wstring Utf8ToWide(const std::string& utf8, DWORD flags)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, flags, utf8.data(), static_cast<int>(utf8.size()), &w[0], n);
+    return w;
+}
+
+std::string WideToGbk(const std::wstring& w, DWORD flags, BOOL* lossy)
+{
+    const int n = static_cast<int>(w.size());
+    const int m = n ? WideCharToMultiByte(936, flags, w.data(), n, nullptr, 0, nullptr, lossy) : 0;
+    if (m <= 0) return std::string();
+    std::string out(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(936, flags, w.data(), n, &out[0], m, nullptr, lossy);
+    return out;
+}
+}  // namespace
+
 std::string Utf8ToGbk(const std::string& utf8)
 {
-    if (utf8.empty())
-        return std::string();
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &w[0], n);
-    int m = WideCharToMultiByte(936, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-    std::string out(m, '\0');
-    WideCharToMultiByte(936, 0, w.data(), n, &out[0], m, nullptr, nullptr);
-    return out;
+    return WideToGbk(Utf8ToWide(utf8, 0), 0, nullptr);
+}
+
+bool Utf8ToGbkExact(const std::string& utf8, std::string& out)
+{
+    BOOL lossy = FALSE;
+    out = WideToGbk(Utf8ToWide(utf8, MB_ERR_INVALID_CHARS), WC_NO_BEST_FIT_CHARS, &lossy);
+    if (!lossy && !out.empty()) return true;
+    out.clear();
+    return false;
 }

@@ -7,3 +7,6 @@
 std::string GbkToUtf8(const std::string& gbk);
 // UTF-8 text as GBK; characters GBK lacks become '?'.
 std::string Utf8ToGbk(const std::string& utf8);
+// The same without stand-ins: false (out empty) for an empty text, broken
+// UTF-8 or a character that GBK lacks.
+bool Utf8ToGbkExact(const std::string& utf8, std::string& out);

@@ -1,4 +1,5 @@
 #include "refcore/RefWordLib.h"
+#include "refcore/GbkUtf8.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdlib>
@@ -20,26 +21,6 @@ int MarkIndex(char c)
         if (kFullMarks[i] == c)
             return i;
     return -1;
-}
-
-// UTF-8 as GBK; false when a character has no GBK form.
-bool Utf8ToGbkExact(const std::string& utf8, std::string& out)
-{
-    out.clear();
-    if (utf8.empty())
-        return false;
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (n <= 0)
-        return false;
-    std::wstring w(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &w[0], n);
-    BOOL lossy = FALSE;
-    const int m = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, w.data(), n, nullptr, 0, nullptr, &lossy);
-    if (m <= 0 || lossy)
-        return false;
-    out.resize(size_t(m));
-    WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, w.data(), n, &out[0], m, nullptr, &lossy);
-    return !lossy;
 }
 
 // The entries of a dictionary file: text, code, weight per line after the

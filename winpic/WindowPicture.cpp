@@ -1,6 +1,7 @@
 #include "winpic/WindowPicture.h"
 #include <algorithm>
 #include <cstdio>
+#include "afxgdi.h"
 
 namespace {
 
@@ -68,29 +69,24 @@ bool CaptureWindow(HWND hWnd, WindowPicture& out)
     if (w <= 0 || h <= 0)
         return false;
     uint32_t* bits = nullptr;
-    HBITMAP bmp = CreateTopDownDib(w, h, &bits);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HDC wdc = GetWindowDC(hWnd);
-    bool ok = bmp && mem && wdc;
-    if (ok) {
-        HGDIOBJ old = SelectObject(mem, bmp);
+    ScopedGdiObject<HBITMAP> bmp(CreateTopDownDib(w, h, &bits));
+    ScopedMemDC mem(nullptr);
+    ScopedGetDC wdc(hWnd, ScopedGetDC::WholeWindow);
+    if (!bmp || !mem || !wdc)
+        return false;
+    bool ok;
+    {
+        ScopedSelectObject sel(mem, bmp);
         ok = BitBlt(mem, 0, 0, w, h, wdc, 0, 0, SRCCOPY) != 0;
         GdiFlush();
-        SelectObject(mem, old);
-        if (ok) {
-            out.w = w;
-            out.h = h;
-            out.px.assign(bits, bits + size_t(w) * h);
-            for (uint32_t& v : out.px)
-                v &= 0xFFFFFF;
-        }
     }
-    if (wdc)
-        ReleaseDC(hWnd, wdc);
-    if (mem)
-        DeleteDC(mem);
-    if (bmp)
-        DeleteObject(bmp);
+    if (ok) {
+        out.w = w;
+        out.h = h;
+        out.px.assign(bits, bits + size_t(w) * h);
+        for (uint32_t& v : out.px)
+            v &= 0xFFFFFF;
+    }
     return ok;
 }
 

@@ -120,7 +120,7 @@ TEST(Measure, CompositionSplitsAtFirstAsciiOrTonedPinyin)
         {"你好", 4},
         {"\xA8\xA6ni", 0},       // a toned pinyin letter first
         {"你\xA8\xA6好", 2},     // everything from the toned letter on is Latin
-        {"你\xC4", 2},           // a lone lead byte is no double-byte character: Latin
+        {"你\xC4", 3},           // a trailing lone byte stays with the head
         {"", 0},
     };
     FakeMeasurer m;

@@ -168,9 +168,10 @@ TEST(GbkText, ChineseHeadEndsAtASingleByteOrATonedPinyinLetter)
         {"你\xA8\xA6", 2},
         {"你\xA8\xA6好", 2},     // everything from the toned letter on is Latin
         {"你好", 4},
-        {"你\xC4", 2},           // a lone lead byte is no double-byte character
-        {"\x80\xB0\xA1", 0},     // nor is 0x80 ...
-        {"\xB0\xA1\xFF\xB0\xA1", 2},  // ... or 0xFF
+        {"你\xC4", 3},           // a trailing lone byte stays with the head
+        {"\x80\xB0\xA1", 3},     // the head steps by pairs on the high bit alone
+        {"\xB0\xA1\xFF\xB0\xA1", 5},
+        {"你a\xB0\xA1", 2},      // an ASCII byte at an even offset ends it
         {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.head, GbkChineseHeadLength(c.text.data(), c.text.size())) << Hex(c.text);
