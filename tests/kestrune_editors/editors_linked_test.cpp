@@ -486,15 +486,14 @@ TEST_F(RowButtons, ARelayoutForgetsTheEnabledButtonAndKeepsTheGdiObjectsFlat)
 {
     buttons.Layout(Cells(4), &h.grid);
     buttons.EnableOnly(3);
-    const long held = g_afxScopedGdiHeld;
-    std::vector<HBITMAP> old;
+    const long live = AfxLiveGdiObjects();
     for (int round = 0; round < 100; ++round) {
         shift = round % 7;
         buttons.Layout(Cells(4), &h.grid);
         EXPECT_EQ(buttons.Enabled(), nullptr);
         buttons.EnableOnly(round % 4);  // safe after every relayout
     }
-    EXPECT_EQ(g_afxScopedGdiHeld, held);
+    EXPECT_EQ(AfxLiveGdiObjects(), live);
     HWND b = ::GetDlgItem(h.grid.GetSafeHwnd(), 2004);
     ASSERT_NE(b, nullptr);
     RECT rc{};
@@ -505,7 +504,7 @@ TEST_F(RowButtons, ARelayoutForgetsTheEnabledButtonAndKeepsTheGdiObjectsFlat)
     for (HWND c = ::GetWindow(h.grid.GetSafeHwnd(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ++children;
     EXPECT_EQ(children, 4u);
     buttons.DestroyAll();
-    EXPECT_EQ(g_afxScopedGdiHeld, held - 12);  // three bitmaps per button, gone with it
+    EXPECT_EQ(AfxLiveGdiObjects(), live - 12);  // three bitmaps per button, gone with it
     EXPECT_EQ(buttons.size(), 0u);
 }
 
