@@ -95,10 +95,14 @@ BOOL ST_Img_Attrib_ListCtrl::FillList()
 {
     const std::vector<AttribItem>* rows = m_cells.Rows();
     if (!rows) return FALSE;
+    // one repaint at the end: the control redraws after every insertion otherwise
+    SendMessage(WM_SETREDRAW, FALSE);
     for (size_t r = 0; r < rows->size(); ++r) {
         const std::vector<std::string>& left = (*rows)[r].vecLeft;
         for (size_t f = 0; f < left.size(); ++f) SetCell(static_cast<int>(r), static_cast<int>(f), left[f]);
     }
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
     LayoutButtons();
     return TRUE;
 }

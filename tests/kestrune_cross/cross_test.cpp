@@ -7,6 +7,8 @@
 #include "TrivaselApp.h"
 #include "engine/HotKeyTable.h"
 #include "fixtures/skins/SkinFixtures.h"
+#include "refcore/RefHost.h"
+#include "winpic/WindowPicture.h"
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST(KestruneCross, TheEnginesDefaultHotkeysAreWhatTheHotkeyRowsShow)
     }
     EXPECT_EQ(rows, 45);
     skinfix::RemoveTree(dir);
+}
+
+TEST(KestruneCross, ThroughTheRealPlugInTheSavedSkinIsPaintedInVerticalRows)
+{
+    RefHost host(skinfix::WindowHostOptions(
+        "kcross_dll", "[GloBal]\r\nSkinName=蓝色心情\r\nbHorizon=竖列显示\r\nbTag=×\r\nbEditShow=0\r\n"));
+    ASSERT_TRUE(host.Ok());
+    const std::string dir = host.Folder();
+    std::string out;
+    ASSERT_TRUE(RunHost(dir, std::string("2 --pick ") + skinfix::kSecondSkin + " --save", out)) << out;
+    auto snapshot = [&](WindowPicture& pic) {
+        ASSERT_EQ(host.ui.LoadUI(dir.c_str(), 0, nullptr), 1);
+        EXPECT_EQ(host.Type("ni"), 1);
+        ASSERT_TRUE(CaptureWindow(host.hwnd(), pic));
+    };
+    WindowPicture vertical, horizontal;
+    snapshot(vertical);
+    auto at = [](const WindowPicture& p, int x, int y) {
+        const uint32_t v = p.px[size_t(y) * p.w + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    // the second skin's frame along the top edge
+    EXPECT_EQ(at(vertical, vertical.w / 2, 1), skinfix::SecondSkinSpec().frameColor);
+    ::WritePrivateProfileStringA("GloBal", "bHorizon", "横排显示", (dir + "skin.ini").c_str());
+    snapshot(horizontal);
+    // candidates one under the other: a narrower window than side by side
+    EXPECT_LT(vertical.w, horizontal.w);
 }
 
 }  // namespace

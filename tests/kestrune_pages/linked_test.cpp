@@ -177,4 +177,16 @@ TEST_F(LinkedRun, HotkeyCommitsAddMoveAndAreSavedWithAnyPage)
     EXPECT_EQ(dir.Ini("list.ini", "HOTKEY", "200000"), "Ctrl + Space");
 }
 
+TEST_F(LinkedRun, ACommitOfTheSameTextOrWithoutASelectionChangesNothing)
+{
+    Then("commits", [&] {
+        gridObj->CommitDropDown(1, "7", GridCell{1, 1});   // the text the cell holds
+        gridObj->CommitDropDown(-1, "9", GridCell{1, 1});  // nothing selected
+        EXPECT_EQ(GridText(grid, 1, 1), "7");
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(hook.Count("是否保存改动?"), 0);  // not modified
+}
+
 }  // namespace

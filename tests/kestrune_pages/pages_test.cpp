@@ -613,4 +613,25 @@ TEST_F(PagesRun, ManySkinsNamesWithATrailBackslashAndBadPreviews)
     Run(1);
 }
 
+TEST_F(PagesRun, TenThousandRowsOnOnePageShowAndSave)
+{
+    std::vector<std::string> rows = {"项\t值\t>>\t"};
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back("r" + std::to_string(i) + "\t\t\t>>\tk" + std::to_string(i) + "\tComboBox\tint\ta\\nb\\n\t");
+    dir.Write("dat.txt", DatText({"R", "\tP"}, {{"\\R\\P", rows}}));
+    dir.Write("list.ini", "[main]\r\nk9999=1\r\n");
+    Then("shown, saved", [&] {
+        ASSERT_EQ(GridRows(grid), 10000);
+        EXPECT_EQ(GridText(grid, 9999, 1), "b");
+        EXPECT_EQ(GridText(grid, 0, 1), "a");
+        ::SendMessageA(frame, WM_COMMAND, ID_SAVE_PAGE, 0);
+    });
+    const DWORD t0 = ::GetTickCount();
+    Run(1);
+    // 10,000 profile writes, each rewriting the file, take most of it
+    EXPECT_LT(::GetTickCount() - t0, 90000u);
+    EXPECT_EQ(dir.Ini("list.ini", "main", "k0"), "0");
+    EXPECT_EQ(dir.Ini("list.ini", "main", "k9999"), "1");
+}
+
 }  // namespace
