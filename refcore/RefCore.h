@@ -87,7 +87,6 @@ struct RefCoreSetup {
     RefCoreSetup& WithOrder(std::vector<uint32_t> order) { listOrder = std::move(order); return *this; }
     RefCoreSetup& WithConversion(uint32_t value) { conversion = value; return *this; }
     RefCoreSetup& WithOptions(uint32_t value) { options = value; return *this; }
-    RefCoreSetup& WithWordLib(const RefWordLib* lib) { wordLib = lib; return *this; }
 };
 
 class RefCore {
