@@ -158,9 +158,6 @@ void InstallFolder::WriteSample() const
     Write("dat.txt", SampleDatText());
     Write("list.ini", "[main]\r\nnPageSize=1\r\n[HOTKEY]\r\n200000=Ctrl + Space\r\n");
     Write("skin.ini", "[GloBal]\r\nSkinName=default\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nHzFont=宋体\r\n");
-    // key files in the form both libraries read: a TAB after the code, a word after the range
-    Write("tab1.txt", "17\tCtrl\r\n16\tShift\r\n18\tAlt\r\n");
-    Write("tab2.txt", "48\t57\tDigits\r\n65\t90\tLetters\r\n");
     WriteSamplePictures();
 }
 
@@ -176,4 +173,8 @@ void InstallFolder::WriteSamplePictures() const
     // one skin with its preview
     std::vector<COLORREF> preview(100 * 60, RGB(80, 120, 200));
     WriteBmp("skin\\default\\All.bmp", 100, 60, preview);
+    // key files in their formats (code, TAB, name; first, TAB, last, TAB, a word),
+    // and only where the folder has none: a caller's own stay
+    if (!Exists("tab1.txt")) Write("tab1.txt", "17\tCtrl\r\n16\tShift\r\n18\tAlt\r\n");
+    if (!Exists("tab2.txt")) Write("tab2.txt", "48\t57\tDigits\r\n65\t90\tLetters\r\n");
 }
