@@ -87,10 +87,14 @@ BOOL ST_Img_Attrib_ListCtrl::FillList()
 {
     const std::vector<AttribItem>* rows = m_cells.Rows();
     if (!rows) return FALSE;
+    // one repaint at the end: the control redraws after every insertion otherwise
+    SendMessage(WM_SETREDRAW, FALSE);
     for (size_t r = 0; r < rows->size(); ++r) {
         const std::vector<std::string>& left = (*rows)[r].vecLeft;
         for (size_t f = 0; f < left.size(); ++f) SetCell(static_cast<int>(r), static_cast<int>(f), left[f]);
     }
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
     LayoutButtons();
     return TRUE;
 }
@@ -122,8 +126,9 @@ void ST_Img_Attrib_ListCtrl::AutoSizeColumn(const std::string& text, int column)
     if (!m_hWnd || column < 0 || column >= GetColumnCount()) return;
     SIZE size{};
     {
+        // the window's own device context, with its default font: wider than
+        // the control's, which leaves room for the label's padding
         ScopedGetDC dc(m_hWnd);
-        ScopedSelectObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
         ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     }
     const int current = GetColumnWidth(column);

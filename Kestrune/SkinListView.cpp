@@ -105,10 +105,13 @@ int J_SkinListView::FillSkins(const std::string& installDir)
         return 0;
     }
     const std::vector<ChooserItem> items = ChooserItems(entries);
+    SendMessage(WM_SETREDRAW, FALSE);  // one repaint at the end
     for (size_t i = 0; i < items.size(); ++i) InsertItem(static_cast<int>(i), items[i].strName, items[i].nImage);
     if (m_sizePreview.cx > 0 && m_sizePreview.cy > 0) SetImageList(&m_imageList, LVSIL_NORMAL);
     const PixelSize spacing = ChooserIconSpacing(PixelSize{m_sizePreview.cx, m_sizePreview.cy});
     ListView_SetIconSpacing(m_hWnd, spacing.cx, spacing.cy);
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
     return 1;
 }
 

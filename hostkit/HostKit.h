@@ -142,6 +142,8 @@ public:
     // The sample "dat.txt" (GBK, CR LF), "list.ini", "skin.ini", key files,
     // the page icons "skin\attrib_tree.bmp" and one skin "default" (100 x 60 preview).
     void WriteSample() const;
+    // Of the sample: the page icons and the skin "default" with its preview.
+    void WriteSamplePictures() const;
     std::string Ini(const std::string& file, const char* section, const char* key, const char* def = "<none>") const;
 
 private:

@@ -158,6 +158,11 @@ void InstallFolder::WriteSample() const
     Write("dat.txt", SampleDatText());
     Write("list.ini", "[main]\r\nnPageSize=1\r\n[HOTKEY]\r\n200000=Ctrl + Space\r\n");
     Write("skin.ini", "[GloBal]\r\nSkinName=default\r\nbHorizon=横排显示\r\nbTag=√\r\nFontSize=16\r\nHzFont=宋体\r\n");
+    WriteSamplePictures();
+}
+
+void InstallFolder::WriteSamplePictures() const
+{
     // the page icons: eight 16 x 16 squares in shades of blue on magenta
     const int n = 8, side = 16;
     std::vector<COLORREF> strip(size_t(n) * side * side, RGB(255, 0, 255));

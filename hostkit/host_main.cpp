@@ -1,12 +1,15 @@
-// kestrune_host.exe FOLDER PNG [START_PAGE]: opens the settings window through
+// kestrune_host.exe FOLDER PNG [START_PAGE] [--pick SKIN] [--save] [--dump]: opens the settings window through
 // the real Kestrune.dll beside it on the installation folder FOLDER (a sample
 // "dat.txt" is written there when it has none),
 // saves a picture of the whole frame to PNG, closes the window and prints
-// what happened, in UTF-8.
+// what happened, in UTF-8. Before closing: --pick selects the skin of that
+// (GBK) name in the chooser, --save saves the shown page, --dump prints the
+// grid's rows as "row: name = value".
 #include "hostkit/HostKit.h"
 #include "winpic/WindowPicture.h"
 #include <cstdio>
 #include <cstdlib>
+#include <commctrl.h>
 
 int main(int argc, char** argv)
 {
@@ -18,10 +21,22 @@ int main(int argc, char** argv)
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     const std::string png = argv[2];
     const int startPage = argc > 3 ? std::atoi(argv[3]) : -1;
+    std::string pick;
+    bool save = false, dump = false;
+    for (int i = 4; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--pick" && i + 1 < argc) pick = argv[++i];
+        else if (a == "--save") save = true;
+        else if (a == "--dump") dump = true;
+    }
     InstallFolder install(folder, false);
     if (!install.Exists("dat.txt")) {
         install.Write("dat.txt", SampleDatText());
         std::printf("sample dat.txt written to %s\n", GbkToUtf8(folder).c_str());
+    }
+    if (!install.Exists("skin\\attrib_tree.bmp")) {
+        install.WriteSamplePictures();
+        std::printf("sample page icons and skin \"default\" written\n");
     }
 
     KestruneLib lib;
@@ -40,6 +55,32 @@ int main(int argc, char** argv)
         saved = CaptureWindow(f, pic) && WritePng(png, pic);
         if (saved) std::printf("picture of the settings window (%dx%d) saved to %s\n", pic.w, pic.h, png.c_str());
         else std::printf("the picture could not be saved to %s\n", png.c_str());
+        HWND outer = ChildByIds(f, {0xE900});
+        HWND chooser = ChildByIds(outer, {0xE901, 0xE900});
+        HWND grid = ChildByIds(outer, {0xE901, 0xE910});
+        if (!pick.empty()) {
+            bool found = false;
+            for (int i = 0; i < ListView_GetItemCount(chooser); ++i) {
+                char name[300] = {};
+                ListView_GetItemText(chooser, i, 0, name, sizeof name);
+                if (pick != name) continue;
+                LVITEMA it{};
+                it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
+                ::SendMessageA(chooser, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&it));
+                found = true;
+            }
+            std::printf("skin \"%s\" %s\n", GbkToUtf8(pick).c_str(), found ? "picked" : "NOT FOUND");
+        }
+        if (save) {
+            ::SendMessageA(f, WM_COMMAND, 32776, 0);
+            std::printf("page saved\n");
+        }
+        for (int r = 0; dump && r < ListView_GetItemCount(grid); ++r) {
+            char name[512] = {}, value[2048] = {};
+            ListView_GetItemText(grid, r, 0, name, sizeof name);
+            ListView_GetItemText(grid, r, 1, value, sizeof value);
+            std::printf("row: %s = %s\n", GbkToUtf8(name).c_str(), GbkToUtf8(value).c_str());
+        }
         ::PostMessageA(f, WM_CLOSE, 0, 0);
         return true;
     });

@@ -6,6 +6,8 @@
 #include "refcore/RefPlugin.h"
 #include "refcore/RefSession.h"
 #include "winpic/WindowPicture.h"
+#include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -19,10 +21,18 @@ std::string FullPath(const std::string& path)
 bool StepSettings(Session& s, const std::string& arg)
 {
     const std::string host = FullPath(ProgramFolder() + "..\\..\\i686\\bin\\kestrune_host.exe");
-    const std::string png = FullPath(arg.empty() ? ProgramFolder() + "settings_window.png" : arg);
+    // "[page][,file]": a leading number is the start page, the rest the picture's file
+    std::string page = "-1", file = arg;
+    if (!arg.empty() && (std::isdigit(static_cast<unsigned char>(arg[0])) || arg[0] == '-')) {
+        const size_t comma = arg.find(',');
+        page = std::to_string(std::atoi(arg.substr(0, comma).c_str()));
+        file = comma == std::string::npos ? std::string() : arg.substr(comma + 1);
+    }
+    const std::string defaultName = page == "-1" ? "settings_window.png" : "settings_page" + page + ".png";
+    const std::string png = FullPath(file.empty() ? ProgramFolder() + defaultName : file);
     std::string folder = s.Install().Folder();
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a quoted "x\" would escape its quote
-    std::string cmd = "\"" + host + "\" \"" + folder + "\" \"" + png + "\"";
+    std::string cmd = "\"" + host + "\" \"" + folder + "\" \"" + png + "\" " + page;
 
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -70,7 +80,7 @@ bool StepSettings(Session& s, const std::string& arg)
 
 SessionStepRegistrar kSettingsSteps[] = {
     {"settings", &StepSettings,
-     "settings:[file]  open the settings window through the 32-bit Kestrune.dll, save a PNG of it, close it"},
+     "settings:[page][,file]  open the settings window through the 32-bit Kestrune.dll on a start page, save a PNG of it, close it"},
 };
 
 }  // namespace

@@ -42,6 +42,6 @@ protected:
     KestruneLib lib;
     InstallFolder dir;
     BoxHook hook;
-    RunDriver driver;
+    RunDriver driver{120000};  // a hang ends the program; a page of 10,000 rows saves in about 20 s
     HWND frame = nullptr, tree = nullptr, chooser = nullptr, grid = nullptr, right = nullptr;
 };

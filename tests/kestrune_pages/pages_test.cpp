@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 #include "ui/afxres.h"
 #include <algorithm>
+#include <cstring>
 #include "Kestrune/HostCommand.h"
 
 namespace {
@@ -268,7 +269,7 @@ COLORREF DrawnPixel(HIMAGELIST list, int image, int x, int y)
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, cx, -cy, 1, 32, BI_RGB};
+    bi.bmiHeader = {sizeof bi.bmiHeader, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = ::CreateCompatibleDC(nullptr);
@@ -438,11 +439,9 @@ TEST_F(PagesRun, TheInterfacePageGivesTheChooserSixtyFivePercent)
 
 int TextWidth(HWND grid, const std::string& text)
 {
-    HDC dc = ::GetDC(grid);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(grid, WM_GETFONT, 0, 0)));
+    HDC dc = ::GetDC(grid);  // the grid measures in its window's own context
     SIZE size{};
     ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(dc, old);
     ::ReleaseDC(grid, dc);
     return size.cx;
 }
@@ -475,6 +474,164 @@ TEST_F(RulesRun, ColumnsFitTheWidestTextAndHeaderRowsAreGrey)
         EXPECT_EQ(greyIn(1), 0);
     });
     Run(1);
+}
+
+// ---- the tree's shapes
+
+TEST_F(PagesRun, SameNamesShowTheFirstPageAndALineTooDeepShowsNothing)
+{
+    dir.Write("dat.txt", DatText({"R", "\tA", "\t\tX", "\tB", "\t\tX", "\t\t\t\tD"},
+                                 {{"\\R\\A\\X", {"h\tv\t>>\t", "first\t\t>>\tk\tStaticText\tstr\t"}},
+                                  {"\\R\\B\\X", {"h\tv\t>>\t", "second\t\t>>\tk\tStaticText\tstr\t"}},
+                                  {"\\R\\B\\X\\D", {"h\tv\t>>\t", "deep\t\t>>\tk\tStaticText\tstr\t"}}}));
+    Then("shape", [&] {
+        const std::vector<TreeItemInfo> items = TreeItems(tree);
+        ASSERT_EQ(items.size(), 6u);
+        const int parents[] = {-1, 0, 1, 0, 3, 4};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(items[i].parent, parents[i]) << i;
+        SelectPage(4);
+        EXPECT_EQ(GridColumn(grid, 0), std::vector<std::string>{"first"});
+        SelectPage(5);  // its rebuilt text has one TAB too few: no page
+        EXPECT_EQ(GridColumn(grid, 0), std::vector<std::string>{"first"});
+    });
+    Run(0);
+    EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), "-1");
+}
+
+TEST_F(PagesRun, LinesOutsideTheFormatGoUnderTheNearestShallowerLine)
+{
+    dir.Write("dat.txt", DatText({"\tFirst", "", "R", "\t\t", "\tC"}, {}));
+    Then("shape", [&] {
+        const std::vector<TreeItemInfo> items = TreeItems(tree);
+        ASSERT_EQ(items.size(), 5u);
+        const char* texts[] = {"First", "", "R", "", "C"};
+        const int parents[] = {-1, -1, -1, 2, 2};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(items[i].text, texts[i]) << i;
+            EXPECT_EQ(items[i].parent, parents[i]) << i;
+            EXPECT_EQ(items[i].image, i);
+        }
+    });
+    Run(0);
+}
+
+TEST_F(PagesRun, IconStripsOfEveryKindLeaveAWorkingTree)
+{
+    struct Strip {
+        const char* name;
+        std::function<void(InstallFolder&)> write;
+        int icons;  // -1: no image list
+    };
+    const Strip strips[] = {
+        {"missing", [](InstallFolder& d) { ::DeleteFileA((d.Path() + "skin\\attrib_tree.bmp").c_str()); }, -1},
+        {"empty file", [](InstallFolder& d) { d.Write("skin\\attrib_tree.bmp", ""); }, -1},
+        {"junk", [](InstallFolder& d) { d.Write("skin\\attrib_tree.bmp", std::string(3000, '\x5A')); }, -1},
+        {"truncated",
+         [](InstallFolder& d) {
+             d.Write("skin\\attrib_tree.bmp", std::string(d.Read("skin\\attrib_tree.bmp"), 0, 300));
+         },
+         -1},
+        {"taller than wide",
+         [](InstallFolder& d) { d.WriteBmp("skin\\attrib_tree.bmp", 16, 32, std::vector<COLORREF>(16 * 32, 0)); }, 0},
+        {"three icons for five pages",
+         [](InstallFolder& d) { d.WriteBmp("skin\\attrib_tree.bmp", 48, 16, std::vector<COLORREF>(48 * 16, 0)); }, 3},
+        {"a folder", [](InstallFolder& d) {
+             ::DeleteFileA((d.Path() + "skin\\attrib_tree.bmp").c_str());
+             ::CreateDirectoryA((d.Path() + "skin\\attrib_tree.bmp").c_str(), nullptr);
+         }, -1},
+    };
+    for (const Strip& s : strips) {
+        SCOPED_TRACE(s.name);
+        s.write(dir);
+        RunDriver run;
+        HWND f = nullptr;
+        int icons = -2, items = 0, rows = 0;
+        run.Step("shown", [&] {
+            f = FindFrame();
+            if (!f || !::IsWindowVisible(f)) return false;
+            HWND outer = ChildByIds(f, {AFX_IDW_PANE_FIRST});
+            HWND t = ChildByIds(outer, {0xE900});
+            auto list = reinterpret_cast<HIMAGELIST>(::SendMessageA(t, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+            icons = list ? ImageList_GetImageCount(list) : -1;
+            items = static_cast<int>(TreeItems(t).size());
+            rows = GridRows(ChildByIds(ChildByIds(outer, {0xE901}), {0xE910}));
+            ::PostMessageA(f, WM_CLOSE, 0, 0);
+            return true;
+        });
+        bool kept = false;
+        EXPECT_EQ(RunOnce(lib, run, dir.Path().c_str(), 1, &kept), 0);
+        EXPECT_TRUE(run.failures.empty());
+        EXPECT_EQ(icons, s.icons);
+        EXPECT_EQ(items, 5);
+        EXPECT_EQ(rows, 3);
+    }
+}
+
+// ---- skin folders of every kind
+
+TEST_F(PagesRun, NoSkinFolderIsReportedAndTheRunGoesOn)
+{
+    ::DeleteFileA((dir.Path() + "skin\\default\\All.bmp").c_str());
+    Then("empty chooser", [&] { EXPECT_EQ(ListView_GetItemCount(chooser), 0); });
+    Run(2);
+    ASSERT_EQ(hook.Count("没有找到皮肤文件"), 1);
+    for (const BoxRecord& b : hook.boxes)
+        if (b.text == "没有找到皮肤文件") EXPECT_EQ(b.caption, "Borvane拼音");
+}
+
+TEST_F(PagesRun, ManySkinsNamesWithATrailBackslashAndBadPreviews)
+{
+    for (int i = 0; i < 300; ++i) dir.WriteBmp("skin\\s" + std::to_string(i) + "\\All.bmp", 100, 60,
+                                               std::vector<COLORREF>(6000, RGB(i % 256, 0, 0)));
+    const std::string trail = "表\x95\x5C";  // the second character's trail byte is a backslash
+    dir.WriteBmp("skin\\" + trail + "\\All.bmp", 100, 60, std::vector<COLORREF>(6000, 0));
+    // an RLE preview that claims a huge size, and one of 8 bits per pixel with a palette
+    std::string rle(54, '\0');
+    const uint32_t fields[] = {0x4D42u | (54u << 16), 0, 0, 54u << 16, 40u << 16};
+    std::memcpy(&rle[0], fields, sizeof fields);
+    BITMAPINFOHEADER ih{sizeof ih, 30000, 30000, 1, 8, BI_RLE8, 0x7FFFFFFF, 0, 0, 0, 0};
+    std::memcpy(&rle[14], &ih, sizeof ih);
+    rle[10] = 54;
+    dir.Write("skin\\rle\\All.bmp", rle + std::string(64, '\x01'));
+    Then("items", [&] {
+        EXPECT_EQ(ListView_GetItemCount(chooser), 302);  // 300, the trail byte one and "default"
+        bool trailFound = false;
+        for (int i = 0; i < ListView_GetItemCount(chooser); ++i) {
+            char buf[300] = {};
+            ListView_GetItemText(chooser, i, 0, buf, sizeof buf);
+            if (buf == trail) {
+                trailFound = true;
+                SelectPage(2);
+                LVITEMA it{};
+                it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
+                ::SendMessageA(chooser, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&it));
+                EXPECT_EQ(GridText(grid, 0, 1), trail);
+            }
+        }
+        EXPECT_TRUE(trailFound);
+    });
+    Run(1);
+}
+
+TEST_F(PagesRun, TenThousandRowsOnOnePageShowAndSave)
+{
+    std::vector<std::string> rows = {"项\t值\t>>\t"};
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back("r" + std::to_string(i) + "\t\t\t>>\tk" + std::to_string(i) + "\tComboBox\tint\ta\\nb\\n\t");
+    dir.Write("dat.txt", DatText({"R", "\tP"}, {{"\\R\\P", rows}}));
+    dir.Write("list.ini", "[main]\r\nk9999=1\r\n");
+    Then("shown, saved", [&] {
+        ASSERT_EQ(GridRows(grid), 10000);
+        EXPECT_EQ(GridText(grid, 9999, 1), "b");
+        EXPECT_EQ(GridText(grid, 0, 1), "a");
+        ::SendMessageA(frame, WM_COMMAND, ID_SAVE_PAGE, 0);
+    });
+    const DWORD t0 = ::GetTickCount();
+    Run(1);
+    // 10,000 profile writes, each rewriting the file, take most of it
+    EXPECT_LT(::GetTickCount() - t0, 90000u);
+    EXPECT_EQ(dir.Ini("list.ini", "main", "k0"), "0");
+    EXPECT_EQ(dir.Ini("list.ini", "main", "k9999"), "1");
 }
 
 }  // namespace
