@@ -1,5 +1,6 @@
 #include "Kestrune/AttribListCtrl.h"
 #include "Kestrune/KestruneDoc.h"
+#include "Kestrune/res/resource.h"
 #include "Kestrune/TreeView.h"
 #include "ui/afxrun.h"
 #include "afxgdi.h"
@@ -9,8 +10,6 @@ namespace {
 constexpr int kRowIcon = 7;  // the page strip's icon shown on every row
 constexpr int kInitialColumnWidth = 10;
 constexpr COLORREF kHeaderRowBack = RGB(192, 192, 192);
-constexpr char kConflictText[] = "与原有键有冲突,是否继续?";
-constexpr char kConflictCaption[] = "警告";
 }  // namespace
 
 BOOL ST_Img_Attrib_ListCtrl::PreCreateWindow(CREATESTRUCTA& cs)
@@ -19,10 +18,19 @@ BOOL ST_Img_Attrib_ListCtrl::PreCreateWindow(CREATESTRUCTA& cs)
     return CListView::PreCreateWindow(cs);
 }
 
+BOOL ST_Img_Attrib_ListCtrl::Create(CWnd* pParent, UINT nID, const RECT& rect)
+{
+    if (!CListCtrlView::Create(pParent, nID, rect)) return FALSE;
+    m_comboEditor.CreateEditor(this);
+    m_hotkeyBox.CreateBox(this);
+    return TRUE;
+}
+
 void ST_Img_Attrib_ListCtrl::SetHostCallback(HostCommandProc callback, const std::string& installDir)
 {
     m_pfnHost = callback;
     m_strInstallDir = installDir;
+    m_hotkeyBox.LoadKeyTables(installDir);
 }
 
 int ST_Img_Attrib_ListCtrl::NotifyHost(HWND hWnd, int command)
@@ -210,7 +218,7 @@ void ST_Img_Attrib_ListCtrl::OnMouseMove(POINT pt)
     const bool hit = HitTestCell(pt, cell, rect);
     const HoverStep step = HoverDecision(hit, cell.nRow, m_nLastHoverRow, DropDownVisible());
     if (step.bHideEditor) HideDropDown();
-    if (step.bCommitFirst) SendMessage(WM_EDITOR_COMMIT, reinterpret_cast<WPARAM>(m_hDropDown), 1);
+    if (step.bCommitFirst) SendMessage(WM_EDITOR_COMMIT, reinterpret_cast<WPARAM>(m_comboEditor.GetSafeHwnd()), 1);
     if (step.bBeginEdit) {
         m_nLastHoverRow = cell.nRow;
         BeginEdit(cell.nRow, true);
@@ -242,9 +250,8 @@ void ST_Img_Attrib_ListCtrl::CommitDropDown(int selectedIndex, const std::string
 
 void ST_Img_Attrib_ListCtrl::CommitHotkeyCapture(const std::string& captured, const GridCell& cell)
 {
-    const HotkeyCommit c = CommitHotkey(m_hotkeys, m_cells, cell.nRow, captured, [this] {
-        return AfxMessageBox(kConflictText, MB_OKCANCEL, kConflictCaption, m_hWnd) == IDOK;
-    });
+    const HotkeyCommit c = CommitHotkey(m_hotkeys, m_cells, cell.nRow, captured,
+                                        [this] { return ST_ListCtrl_HotKey::ConfirmConflict(m_hWnd); });
     if (c.bChanged) {
         if (c.nOwnerListRow >= 0) {
             SetItemText(c.nOwnerListRow, 1, c.strOwnerCellText);
@@ -261,14 +268,10 @@ void ST_Img_Attrib_ListCtrl::CommitHotkeyCapture(const std::string& captured, co
 LRESULT ST_Img_Attrib_ListCtrl::OnEditorCommit(HWND editor, LPARAM flag)
 {
     if (flag != 1 || !editor) return 0;
-    if (editor == m_hDropDown) {
-        const int sel = static_cast<int>(::SendMessageA(editor, CB_GETCURSEL, 0, 0));
-        char text[1024] = {};
-        ::GetWindowTextA(editor, text, sizeof text);
-        CommitDropDown(sel, text, m_dropCell);
-    } else if (editor == m_hHotkeyBox) {
-        CommitHotkeyCapture(m_strCaptured, m_captureCell);
-    }
+    if (editor == m_comboEditor.GetSafeHwnd())
+        CommitDropDown(m_comboEditor.m_nSelectedIndex, m_comboEditor.m_strChosenText, m_comboEditor.Cell());
+    else if (editor == m_hotkeyBox.GetSafeHwnd())
+        CommitHotkeyCapture(m_hotkeyBox.m_strCaptured, m_hotkeyBox.Cell());
     return 0;
 }
 
@@ -313,42 +316,119 @@ LRESULT ST_Img_Attrib_ListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-        // an open editor loses the focus and commits
+    case WM_MOUSEWHEEL: {
+        // an open editor loses the focus and commits; the buttons follow their rows
         ::SetFocus(m_hWnd);
-        break;
+        const LRESULT r = CListCtrlView::WindowProc(message, wParam, lParam);
+        LayoutButtons();
+        return r;
+    }
     case WM_EDITOR_COMMIT:
         return OnEditorCommit(reinterpret_cast<HWND>(wParam), lParam);
+    case WM_LAYOUT_BUTTONS:
+        m_bLayoutPending = false;
+        LayoutButtons();
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return 0;
     case WM_MOUSEMOVE:
         OnMouseMove(pt);
         break;
+    case WM_RBUTTONDOWN: {
+        // the list view's own handling moves the selection to the clicked row first
+        const LRESULT r = CListCtrlView::WindowProc(message, wParam, lParam);
+        ShowHotkeyMenu(pt);
+        return r;
+    }
+    case WM_COMMAND:
+        if (lParam == 0 && LOWORD(wParam) >= ID_ADD_HOTKEY && LOWORD(wParam) <= ID_CLEAR_HOTKEYS) {
+            OnHotkeyMenuCommand(LOWORD(wParam));
+            return 0;
+        }
+        if (RunRowButtonCommand(m_hWnd, LOWORD(wParam), m_pfnHost)) return 0;
+        break;
+    case WM_NOTIFY: {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (hdr && hdr->hwndFrom == ListView_GetHeader(m_hWnd) &&
+            (hdr->code == HDN_ITEMCHANGEDA || hdr->code == HDN_ITEMCHANGEDW)) {
+            CListCtrlView::WindowProc(message, wParam, lParam);
+            OnHeaderItemChanged();
+            return 0;
+        }
+        break;
+    }
     default:
         break;
     }
     return CListCtrlView::WindowProc(message, wParam, lParam);
 }
 
-// ---- editors and row buttons: the drop-down editor, the capture box and the
-// row buttons come with their own windows; until then these do nothing.
+// ---- editors and row buttons
 
-void ST_Img_Attrib_ListCtrl::ShowDropDown(const RECT&, const std::string&, const std::string&, const GridCell& cell)
+void ST_Img_Attrib_ListCtrl::ShowDropDown(const RECT& rect, const std::string& text, const std::string& options,
+                                          const GridCell& cell)
 {
-    m_dropCell = cell;
+    m_comboEditor.ShowEditor(rect, text, options, cell);
 }
-void ST_Img_Attrib_ListCtrl::HideDropDown()
+void ST_Img_Attrib_ListCtrl::HideDropDown() { m_comboEditor.HideEditor(); }
+bool ST_Img_Attrib_ListCtrl::DropDownVisible() const { return m_comboEditor.IsVisible(); }
+void ST_Img_Attrib_ListCtrl::BeginHotkeyCapture(const RECT& rect, const GridCell& cell, const std::string& text)
 {
-    if (m_hDropDown) ::ShowWindow(m_hDropDown, SW_HIDE);
+    m_hotkeyBox.BeginEdit(rect, cell, text);
 }
-bool ST_Img_Attrib_ListCtrl::DropDownVisible() const { return m_hDropDown && ::IsWindowVisible(m_hDropDown); }
-void ST_Img_Attrib_ListCtrl::BeginHotkeyCapture(const RECT&, const GridCell& cell, const std::string&)
+void ST_Img_Attrib_ListCtrl::HideHotkeyCapture() { m_hotkeyBox.HideBox(); }
+
+void ST_Img_Attrib_ListCtrl::RunRowAction(int listRow)
 {
-    m_captureCell = cell;
+    const std::string value = RunRowActionCommand(m_hWnd, m_pfnHost, m_strListIni, m_cells.GetCell(listRow, RF_KEY));
+    SetItemText(listRow, 1, value);
+    AutoSizeColumn(value, 1);
 }
-void ST_Img_Attrib_ListCtrl::HideHotkeyCapture()
+
+void ST_Img_Attrib_ListCtrl::LayoutButtons()
 {
-    if (m_hHotkeyBox) ::ShowWindow(m_hHotkeyBox, SW_HIDE);
+    if (!m_hWnd) return;
+    std::vector<RECT> cells;
+    for (int row : m_vecButtonRows) {
+        RECT rc{};
+        ListView_GetSubItemRect(m_hWnd, row, 1, LVIR_BOUNDS, &rc);
+        cells.push_back(rc);
+    }
+    m_rowButtons.Layout(cells, this);
 }
-void ST_Img_Attrib_ListCtrl::RunRowAction(int) {}
-void ST_Img_Attrib_ListCtrl::LayoutButtons() {}
-void ST_Img_Attrib_ListCtrl::DestroyButtons() {}
-void ST_Img_Attrib_ListCtrl::EnableRowButton(int) {}
+void ST_Img_Attrib_ListCtrl::DestroyButtons() { m_rowButtons.DestroyAll(); }
+void ST_Img_Attrib_ListCtrl::EnableRowButton(int listRow)
+{
+    const auto it = std::find(m_vecButtonRows.begin(), m_vecButtonRows.end(), listRow);
+    m_rowButtons.EnableOnly(it == m_vecButtonRows.end() ? -1 : static_cast<int>(it - m_vecButtonRows.begin()));
+}
+
+void ST_Img_Attrib_ListCtrl::OnHeaderItemChanged()
+{
+    // The header tells before the list view has moved its cells: the buttons
+    // are laid out once the change is through (one layout for a burst of changes).
+    if (!m_bLayoutPending) m_bLayoutPending = ::PostMessageA(m_hWnd, WM_LAYOUT_BUTTONS, 0, 0) != FALSE;
+}
+
+void ST_Img_Attrib_ListCtrl::ShowHotkeyMenu(POINT pt)
+{
+    const int row = ListView_GetSelectionMark(m_hWnd);
+    if (row < 0 || !m_cells.CellIs(row, RF_KIND, "ST_HotKey")) return;
+    RECT bounds{};
+    if (!ListView_GetItemRect(m_hWnd, row, &bounds, LVIR_BOUNDS) || !::PtInRect(&bounds, pt)) return;
+    ST_ListCtrl_HotKey::TrackMenu(m_hWnd, pt);
+}
+
+void ST_Img_Attrib_ListCtrl::OnHotkeyMenuCommand(UINT id)
+{
+    const int row = ListView_GetSelectionMark(m_hWnd);
+    if (row < 0) return;
+    if (id == ID_ADD_HOTKEY) {
+        BeginEdit(row, false);
+        return;
+    }
+    std::string cellText;
+    m_hotkeys.RemoveHotkey(m_cells.GetCell(row, RF_KEY), id == ID_DELETE_HOTKEY ? 1 : 2, cellText);
+    SetItemText(row, 1, cellText);
+    m_cells.MarkValueSet(row);
+    SetModified();
+}

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 #include "ui/afxctrls.h"
+#include "Kestrune/ComboEditor.h"
 #include "Kestrune/HostCommand.h"
+#include "Kestrune/HotKeyCapture.h"
+#include "Kestrune/RowButtons.h"
 #include "Kestrune/model/GridLogic.h"
 #include "Kestrune/model/HotKeyBindings.h"
 
@@ -12,6 +15,7 @@ class CKestruneDoc;
 
 #define WM_EDITOR_COMMIT (WM_USER + 100)  // wParam: the editor's window; lParam 1: commit
 #define WM_CELL_CHANGED (WM_USER + 101)   // to the grid's parent after a committed change
+#define WM_LAYOUT_BUTTONS (WM_USER + 102)  // the grid to itself: the row buttons after a header change
 
 class ST_Img_Attrib_ListCtrl : public CListCtrlView {
 public:
@@ -47,6 +51,9 @@ public:
     void CommitDropDown(int selectedIndex, const std::string& text, const GridCell& cell);
     void CommitHotkeyCapture(const std::string& captured, const GridCell& cell);
 
+    // The list window, then its two hidden editors (their failures are ignored).
+    BOOL Create(CWnd* pParent, UINT nID, const RECT& rect) override;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -75,6 +82,9 @@ private:
     void LayoutButtons();
     void DestroyButtons();
     void EnableRowButton(int listRow);
+    void OnHeaderItemChanged();
+    void ShowHotkeyMenu(POINT pt);
+    void OnHotkeyMenuCommand(UINT id);
 
     CKestruneDoc* m_pDocument;
     HostCommandProc m_pfnHost = nullptr;
@@ -85,8 +95,8 @@ private:
     std::string m_strSkinIni, m_strListIni;
     std::vector<int> m_vecHeaderRows, m_vecButtonRows;  // list rows
     int m_nLastHoverRow = -1;
-    HWND m_hDropDown = nullptr;   // the drop-down editor's window, when it exists
-    HWND m_hHotkeyBox = nullptr;  // the capture box's window, when it exists
-    GridCell m_dropCell, m_captureCell;  // the cells the editors were opened on
-    std::string m_strCaptured;           // the capture box's text
+    ST_Img_Attrib_ListCtrl_ComboBox m_comboEditor;
+    ST_ListCtrl_HotKey m_hotkeyBox;
+    RowButtonList m_rowButtons;  // holds the enabled button too, forgotten on every rebuild
+    bool m_bLayoutPending = false;
 };

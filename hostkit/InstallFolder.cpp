@@ -173,6 +173,8 @@ void InstallFolder::WriteSamplePictures() const
     // one skin with its preview
     std::vector<COLORREF> preview(100 * 60, RGB(80, 120, 200));
     WriteBmp("skin\\default\\All.bmp", 100, 60, preview);
-    Write("tab1.txt", "17 Ctrl\r\n16 Shift\r\n18 Alt\r\n");
-    Write("tab2.txt", "48 57\r\n65 90\r\n");
+    // key files in their formats (code, TAB, name; first, TAB, last, TAB, a word),
+    // and only where the folder has none: a caller's own stay
+    if (!Exists("tab1.txt")) Write("tab1.txt", "17\tCtrl\r\n16\tShift\r\n18\tAlt\r\n");
+    if (!Exists("tab2.txt")) Write("tab2.txt", "48\t57\tDigits\r\n65\t90\tLetters\r\n");
 }
