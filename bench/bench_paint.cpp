@@ -15,7 +15,10 @@
 // typing widens the window at every key. The last line is the 9 x 9 case's
 // key-to-painted time as a multiple of F + P.
 //
-//   bench_paint.exe [rounds] [--fixture]   (default 20 rounds; real dictionaries unless --fixture)
+//   bench_paint.exe [rounds] [--fixture] [--build-answers]
+//       (default 20 rounds; real dictionaries unless --fixture; --build-answers:
+//       the core builds every pinyin answer anew instead of handing out the
+//       one kept for the same text)
 //   bench_paint.exe --long [events] [every] [--fixture]
 //       the long session: the 9 x 9 case typed for 1,000,000 key events (or
 //       events), printing the working set, the heap's busy bytes and the live
@@ -370,12 +373,14 @@ struct Case {
 int main(int argc, char** argv)
 {
     int rounds = 20;
-    bool fixture = false, longSession = false;
+    bool fixture = false, longSession = false, buildAnswers = false;
     long long longEvents = 1000000, longEvery = 100000;
     int numbers = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fixture") == 0) {
             fixture = true;
+        } else if (std::strcmp(argv[i], "--build-answers") == 0) {
+            buildAnswers = true;
         } else if (std::strcmp(argv[i], "--long") == 0) {
             longSession = true;
         } else if (longSession) {
@@ -401,6 +406,7 @@ int main(int argc, char** argv)
     setup.codeMode = 0;
     RefCore core(setup);
     core.logGetInfo = false;
+    core.keepPinyinAnswers = !buildAnswers;
     bench::ServeLibraries(core, libs);
 
     if (!TimePieces(plugin.Module())) {
