@@ -167,7 +167,7 @@ public:
     // Pinyin answers are built in the core's layout once per query text (and
     // double-pinyin setting) and handed out again when the text comes back;
     // at this many texts the kept answers are dropped and built anew.
-    static constexpr size_t kPyCacheLimit = 4096;
+    static constexpr size_t kPyCacheLimit = 512;
     bool keepPinyinAnswers = true;   // false: every lookup builds its answer
 
     // ---- the log ----
