@@ -4,6 +4,8 @@
 #include <psapi.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace bench {
 
@@ -136,12 +138,21 @@ void ServeLibraries(RefCore& core, const Libraries& libs)
         return;
     }
     const RefWordLib* lib = libs.real;
-    core.onQuery = [&core, lib](const char* text, uint32_t listIndex, uint32_t) {
+    // The words of a text are looked up once while the core keeps its pinyin answers.
+    auto known = std::make_shared<std::unordered_map<std::string, std::vector<std::string>>>();
+    core.onQuery = [&core, lib, known](const char* text, uint32_t listIndex, uint32_t) {
         const int k = core.NormalIndex(listIndex);
         if (k < 0) return;
-        std::vector<std::string> words;
-        const RefPyAnswer a = lib->QueryPinyin(text ? text : "", false);
-        for (auto g = a.text.rbegin(); g != a.text.rend(); ++g) words.insert(words.end(), g->begin(), g->end());
+        const std::string key = text ? text : "";
+        auto at = known->find(key);
+        if (at == known->end() || !core.keepPinyinAnswers) {
+            if (known->size() >= RefCore::kPyCacheLimit || !core.keepPinyinAnswers) known->clear();
+            std::vector<std::string> all;
+            const RefPyAnswer a = lib->QueryPinyin(key, false);
+            for (auto g = a.text.rbegin(); g != a.text.rend(); ++g) all.insert(all.end(), g->begin(), g->end());
+            at = known->insert_or_assign(key, std::move(all)).first;
+        }
+        std::vector<std::string> words = at->second;
         if (!words.empty()) std::rotate(words.begin(), words.begin() + (size_t(3 * k) % words.size()), words.end());
         core.SetListCandidates(size_t(k), words);
     };

@@ -3,7 +3,10 @@
 // query fills whole pages. Each key event's time is split into the time spent
 // inside the core's callbacks (the reference core) and the engine's own share.
 //
-//   bench_keys.exe [rounds]      (default 40 rounds of the session text)
+//   bench_keys.exe [rounds] [--fixture] [--build-answers]
+//       (default 40 rounds of the session text; real dictionaries unless
+//       --fixture; --build-answers: the core builds every pinyin answer anew
+//       instead of handing out the one kept for the same text)
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -56,10 +59,12 @@ void TimedImeToAscii(uint32_t keyWord, uint32_t scan, const uint8_t* ks)
 int main(int argc, char** argv)
 {
     int rounds = 40;
-    bool fixture = false;
+    bool fixture = false, buildAnswers = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fixture") == 0)
             fixture = true;
+        else if (std::strcmp(argv[i], "--build-answers") == 0)
+            buildAnswers = true;
         else
             rounds = std::max(1, atoi(argv[i]));
     }
@@ -79,6 +84,7 @@ int main(int argc, char** argv)
     setup.wordLib = words.real;
     RefCore core(setup);
     core.logGetInfo = false;
+    core.keepPinyinAnswers = !buildAnswers;
 
     // With the fixture every non-pinyin library answers every query with a
     // full list, and the pinyin library's answer is topped up to whole pages.
@@ -124,7 +130,18 @@ int main(int argc, char** argv)
     std::vector<int64_t> releaseTotal, releaseCallbacks, releaseEngine;
     // The time inside the callbacks is the reference core's own account of it.
     uint64_t ticksBefore = core.callbackTicks;
+    // The pinyin library's lookups, per query: events whose answers were all
+    // kept from an earlier query of the same text, and events that built one.
+    std::vector<int64_t> pyKept, pyBuilt;
+    uint64_t pyTicksBefore = 0, pyQueriesBefore = 0, pyBuildsBefore = 0;
     kb.onEvent = [&](const RefKeyEvent& ev) {
+        if (const uint64_t q = core.pinyinQueries - pyQueriesBefore) {
+            const int64_t perQuery = int64_t((core.pinyinQueryTicks - pyTicksBefore) / q);
+            (core.pinyinBuilds != pyBuildsBefore ? pyBuilt : pyKept).push_back(perQuery);
+        }
+        pyTicksBefore = core.pinyinQueryTicks;
+        pyQueriesBefore = core.pinyinQueries;
+        pyBuildsBefore = core.pinyinBuilds;
         const int64_t inCallbacks = int64_t(core.callbackTicks - ticksBefore);
         total.push_back(g_keyTotal);
         callbacks.push_back(inCallbacks);
@@ -172,6 +189,10 @@ int main(int argc, char** argv)
     const Stats pe = Summarise(pressEngine), pc = Summarise(pressCallbacks);
     std::printf("engine's own share / time inside the callbacks, key presses: %.2f (median), %.2f (p99)\n",
                 pc.median > 0 ? pe.median / pc.median : 0.0, pc.p99 > 0 ? pe.p99 / pc.p99 : 0.0);
+    const Stats kept = Summarise(pyKept), built = Summarise(pyBuilt);
+    std::printf("the core's pinyin lookup per query (us): kept answer %.2f (median), %.2f (p99), %zu events; "
+                "built answer %.2f (median), %.2f (p99), %zu events; engine per press %.2f (median)\n",
+                kept.median, kept.p99, pyKept.size(), built.median, built.p99, pyBuilt.size(), pe.median);
     std::printf("keys: engine %.1f us vs callbacks %.1f us (median), engine %.1f us vs callbacks %.1f us (p99)\n",
                 pe.median, pc.median, pe.p99, pc.p99);
     return 0;

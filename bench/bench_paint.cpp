@@ -15,7 +15,10 @@
 // typing widens the window at every key. The last line is the 9 x 9 case's
 // key-to-painted time as a multiple of F + P.
 //
-//   bench_paint.exe [rounds] [--fixture]   (default 20 rounds; real dictionaries unless --fixture)
+//   bench_paint.exe [rounds] [--fixture] [--build-answers]
+//       (default 20 rounds; real dictionaries unless --fixture; --build-answers:
+//       the core builds every pinyin answer anew instead of handing out the
+//       one kept for the same text)
 //   bench_paint.exe --long [events] [every] [--fixture]
 //       the long session: the 9 x 9 case typed for 1,000,000 key events (or
 //       events), printing the working set, the heap's busy bytes and the live
@@ -28,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "BenchCommon.h"
 #include "refcore/CoreDisplay.h"
@@ -49,6 +53,142 @@ PFN_OnPaintUI g_onPaint = nullptr;
 HWND g_watched = nullptr;
 int g_messages = 0;    // messages sent to g_watched
 
+// Per-piece accounting of what SetPropertyUI spends: the library's imports
+// of the window-system calls it makes on that path are pointed at timers.
+// Each piece's time is exclusive (a call made from inside another timed call,
+// such as the region set from the WM_SIZE of a MoveWindow, counts to its own
+// piece only), and OnPaintUI counts whole, with every call made inside it.
+enum Piece {
+    kMoveResize,    // MoveWindow to a new size, less what its messages reach in the library
+    kMoveOnly,      // MoveWindow keeping the size
+    kRegion,        // SetWindowRgn
+    kExtent,        // GetTextExtentPoint32A
+    kDC,            // GetDC + ReleaseDC
+    kFontSelect,    // SelectObject outside the paint (the measuring's fonts)
+    kShow,          // ShowWindow
+    kInvalidate,    // InvalidateRect
+    kUpdate,        // UpdateWindow, less the paint
+    kPaintPiece,    // OnPaintUI
+    kQueries,       // window queries: rectangles, styles, work area, focus, mapping
+    kPieces
+};
+const char* const kPieceNames[kPieces] = {
+    "MoveWindow to a new size", "MoveWindow, same size", "SetWindowRgn", "GetTextExtentPoint32A",
+    "GetDC + ReleaseDC", "SelectObject (measuring)", "ShowWindow", "InvalidateRect",
+    "UpdateWindow less the paint", "OnPaintUI", "window queries (rect, style, work area)"};
+int64_t g_pieceTicks[kPieces];
+int g_pieceCalls[kPieces];
+int64_t g_childTicks = 0;   // time of the timed calls made inside the current one
+bool g_inPaint = false;
+int g_sizeMessages = 0;     // WM_SIZE to g_watched
+
+class PieceTimer {
+public:
+    explicit PieceTimer(Piece p) : piece_(p), on_(!g_inPaint || p == kPaintPiece)
+    {
+        if (!on_) return;
+        saved_ = g_childTicks;
+        g_childTicks = 0;
+        t0_ = Now();
+    }
+    ~PieceTimer()
+    {
+        if (!on_) return;
+        const int64_t d = Now() - t0_;
+        g_pieceTicks[piece_] += d - g_childTicks;
+        ++g_pieceCalls[piece_];
+        g_childTicks = saved_ + d;
+    }
+    void Reassign(Piece p) { piece_ = p; }
+
+private:
+    Piece piece_;
+    bool on_;
+    int64_t saved_ = 0, t0_ = 0;
+};
+
+decltype(&MoveWindow) o_MoveWindow;
+decltype(&SetWindowRgn) o_SetWindowRgn;
+decltype(&GetTextExtentPoint32A) o_GetTextExtentPoint32A;
+decltype(&GetDC) o_GetDC;
+decltype(&ReleaseDC) o_ReleaseDC;
+decltype(&SelectObject) o_SelectObject;
+decltype(&ShowWindow) o_ShowWindow;
+decltype(&InvalidateRect) o_InvalidateRect;
+decltype(&UpdateWindow) o_UpdateWindow;
+decltype(&GetWindowRect) o_GetWindowRect;
+decltype(&GetClientRect) o_GetClientRect;
+decltype(&GetWindowLongA) o_GetWindowLongA;
+decltype(&GetWindowLongPtrA) o_GetWindowLongPtrA;
+decltype(&SystemParametersInfoA) o_SystemParametersInfoA;
+decltype(&ClientToScreen) o_ClientToScreen;
+decltype(&MapWindowPoints) o_MapWindowPoints;
+decltype(&GetFocus) o_GetFocus;
+decltype(&IsWindow) o_IsWindow;
+
+BOOL WINAPI T_MoveWindow(HWND h, int x, int y, int w, int hgt, BOOL repaint)
+{
+    RECT cur{};
+    o_GetWindowRect(h, &cur);
+    PieceTimer t(cur.right - cur.left != w || cur.bottom - cur.top != hgt ? kMoveResize : kMoveOnly);
+    return o_MoveWindow(h, x, y, w, hgt, repaint);
+}
+int WINAPI T_SetWindowRgn(HWND h, HRGN r, BOOL redraw) { PieceTimer t(kRegion); return o_SetWindowRgn(h, r, redraw); }
+BOOL WINAPI T_GetTextExtentPoint32A(HDC dc, LPCSTR s, int n, LPSIZE sz)
+{
+    PieceTimer t(kExtent);
+    return o_GetTextExtentPoint32A(dc, s, n, sz);
+}
+HDC WINAPI T_GetDC(HWND h) { PieceTimer t(kDC); return o_GetDC(h); }
+int WINAPI T_ReleaseDC(HWND h, HDC dc) { PieceTimer t(kDC); return o_ReleaseDC(h, dc); }
+HGDIOBJ WINAPI T_SelectObject(HDC dc, HGDIOBJ o) { PieceTimer t(kFontSelect); return o_SelectObject(dc, o); }
+BOOL WINAPI T_ShowWindow(HWND h, int cmd) { PieceTimer t(kShow); return o_ShowWindow(h, cmd); }
+BOOL WINAPI T_InvalidateRect(HWND h, const RECT* r, BOOL erase) { PieceTimer t(kInvalidate); return o_InvalidateRect(h, r, erase); }
+BOOL WINAPI T_UpdateWindow(HWND h) { PieceTimer t(kUpdate); return o_UpdateWindow(h); }
+BOOL WINAPI T_GetWindowRect(HWND h, LPRECT r) { PieceTimer t(kQueries); return o_GetWindowRect(h, r); }
+BOOL WINAPI T_GetClientRect(HWND h, LPRECT r) { PieceTimer t(kQueries); return o_GetClientRect(h, r); }
+LONG WINAPI T_GetWindowLongA(HWND h, int i) { PieceTimer t(kQueries); return o_GetWindowLongA(h, i); }
+LONG_PTR WINAPI T_GetWindowLongPtrA(HWND h, int i) { PieceTimer t(kQueries); return o_GetWindowLongPtrA(h, i); }
+BOOL WINAPI T_SystemParametersInfoA(UINT a, UINT b, PVOID c, UINT d)
+{
+    PieceTimer t(kQueries);
+    return o_SystemParametersInfoA(a, b, c, d);
+}
+BOOL WINAPI T_ClientToScreen(HWND h, LPPOINT p) { PieceTimer t(kQueries); return o_ClientToScreen(h, p); }
+int WINAPI T_MapWindowPoints(HWND a, HWND b, LPPOINT p, UINT n) { PieceTimer t(kQueries); return o_MapWindowPoints(a, b, p, n); }
+HWND WINAPI T_GetFocus() { PieceTimer t(kQueries); return o_GetFocus(); }
+BOOL WINAPI T_IsWindow(HWND h) { PieceTimer t(kQueries); return o_IsWindow(h); }
+
+// Points the library's imports at the timers; false if one is missing.
+bool TimePieces(HMODULE m)
+{
+    bool ok = true;
+    auto patch = [&](const char* dll, const char* name, void* timer, auto& original) {
+        void* o = nullptr;
+        ok = bench::PatchImport(m, dll, name, timer, &o) && ok;
+        original = reinterpret_cast<std::remove_reference_t<decltype(original)>>(o);
+    };
+    patch("user32.dll", "MoveWindow", reinterpret_cast<void*>(&T_MoveWindow), o_MoveWindow);
+    patch("user32.dll", "SetWindowRgn", reinterpret_cast<void*>(&T_SetWindowRgn), o_SetWindowRgn);
+    patch("gdi32.dll", "GetTextExtentPoint32A", reinterpret_cast<void*>(&T_GetTextExtentPoint32A), o_GetTextExtentPoint32A);
+    patch("user32.dll", "GetDC", reinterpret_cast<void*>(&T_GetDC), o_GetDC);
+    patch("user32.dll", "ReleaseDC", reinterpret_cast<void*>(&T_ReleaseDC), o_ReleaseDC);
+    patch("gdi32.dll", "SelectObject", reinterpret_cast<void*>(&T_SelectObject), o_SelectObject);
+    patch("user32.dll", "ShowWindow", reinterpret_cast<void*>(&T_ShowWindow), o_ShowWindow);
+    patch("user32.dll", "InvalidateRect", reinterpret_cast<void*>(&T_InvalidateRect), o_InvalidateRect);
+    patch("user32.dll", "UpdateWindow", reinterpret_cast<void*>(&T_UpdateWindow), o_UpdateWindow);
+    patch("user32.dll", "GetWindowRect", reinterpret_cast<void*>(&T_GetWindowRect), o_GetWindowRect);
+    patch("user32.dll", "GetClientRect", reinterpret_cast<void*>(&T_GetClientRect), o_GetClientRect);
+    patch("user32.dll", "GetWindowLongA", reinterpret_cast<void*>(&T_GetWindowLongA), o_GetWindowLongA);
+    patch("user32.dll", "GetWindowLongPtrA", reinterpret_cast<void*>(&T_GetWindowLongPtrA), o_GetWindowLongPtrA);
+    patch("user32.dll", "SystemParametersInfoA", reinterpret_cast<void*>(&T_SystemParametersInfoA), o_SystemParametersInfoA);
+    patch("user32.dll", "ClientToScreen", reinterpret_cast<void*>(&T_ClientToScreen), o_ClientToScreen);
+    patch("user32.dll", "MapWindowPoints", reinterpret_cast<void*>(&T_MapWindowPoints), o_MapWindowPoints);
+    patch("user32.dll", "GetFocus", reinterpret_cast<void*>(&T_GetFocus), o_GetFocus);
+    patch("user32.dll", "IsWindow", reinterpret_cast<void*>(&T_IsWindow), o_IsWindow);
+    return ok;
+}
+
 uint32_t TimedProcessKey(uint32_t vk, uint64_t data, const uint8_t* ks)
 {
     g_start = Now();
@@ -58,7 +198,13 @@ uint32_t TimedProcessKey(uint32_t vk, uint64_t data, const uint8_t* ks)
 int TimedOnPaint(HWND h)
 {
     const int64_t t0 = Now();
-    const int r = g_onPaint(h);
+    int r = 0;
+    {
+        PieceTimer t(kPaintPiece);
+        g_inPaint = true;
+        r = g_onPaint(h);
+        g_inPaint = false;
+    }
     g_paint += Now() - t0;
     return r;
 }
@@ -66,7 +212,10 @@ int TimedOnPaint(HWND h)
 LRESULT CALLBACK CountMessages(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && g_watched && m->hwnd == g_watched) ++g_messages;
+    if (code == HC_ACTION && g_watched && m->hwnd == g_watched) {
+        ++g_messages;
+        g_sizeMessages += m->message == WM_SIZE;
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -194,6 +343,12 @@ struct CaseRun {
     std::vector<double> paintedF, paintedFP, paintF, paintFP, hiddenBare, ownFP;
     std::vector<int64_t> hideMessages, bareMessages;
     SIZE largest{0, 0};
+    // Painted keys only: each piece's time and calls summed, the keys that
+    // resized the window, and key -> painted less the resize/region work.
+    int64_t pieceTicks[kPieces] = {};
+    long long pieceCalls[kPieces] = {};
+    long long resizingKeys = 0, sizeMessages = 0;
+    std::vector<double> lessResizeFP, resizeShare;
 };
 
 struct Ratio {
@@ -218,12 +373,14 @@ struct Case {
 int main(int argc, char** argv)
 {
     int rounds = 20;
-    bool fixture = false, longSession = false;
+    bool fixture = false, longSession = false, buildAnswers = false;
     long long longEvents = 1000000, longEvery = 100000;
     int numbers = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fixture") == 0) {
             fixture = true;
+        } else if (std::strcmp(argv[i], "--build-answers") == 0) {
+            buildAnswers = true;
         } else if (std::strcmp(argv[i], "--long") == 0) {
             longSession = true;
         } else if (longSession) {
@@ -249,8 +406,13 @@ int main(int argc, char** argv)
     setup.codeMode = 0;
     RefCore core(setup);
     core.logGetInfo = false;
+    core.keepPinyinAnswers = !buildAnswers;
     bench::ServeLibraries(core, libs);
 
+    if (!TimePieces(plugin.Module())) {
+        std::printf("Trivasel.dll does not import a timed call\n");
+        return 1;
+    }
     HWND focus = CreatePlainWindow(20, 20, 400, 300);
     g_onPaint = ui.OnPaintUI;
     UiExports routed = ui;
@@ -341,6 +503,10 @@ int main(int argc, char** argv)
             const uint64_t inCore = core.callbackTicks - ticksBefore;
             g_watched = hwnd;
             g_messages = 0;
+            g_sizeMessages = 0;
+            std::fill(std::begin(g_pieceTicks), std::end(g_pieceTicks), 0);
+            std::fill(std::begin(g_pieceCalls), std::end(g_pieceCalls), 0);
+            g_childTicks = 0;
             const int64_t s0 = Now();
             ui.SetPropertyUI(disp.get());
             const int64_t s1 = Now();
@@ -391,6 +557,15 @@ int main(int argc, char** argv)
                 run.callbacks.push_back(int64_t(inCore));
                 run.setProperty.push_back(s1 - s0);
                 run.ownFP.push_back(double(t - int64_t(inCore)) / double(F + P));
+                for (int i = 0; i < kPieces; ++i) {
+                    run.pieceTicks[i] += g_pieceTicks[i];
+                    run.pieceCalls[i] += g_pieceCalls[i];
+                }
+                run.resizingKeys += g_pieceCalls[kMoveResize] > 0;
+                run.sizeMessages += g_sizeMessages;
+                const int64_t resize = g_pieceTicks[kMoveResize] + g_pieceTicks[kRegion];
+                run.lessResizeFP.push_back(double(t - resize) / double(F + P));
+                run.resizeShare.push_back(double(resize) / double(t));
                 run.paint.push_back(g_paint);
                 run.floorF.push_back(F);
                 run.floorP.push_back(P);
@@ -482,6 +657,28 @@ int main(int argc, char** argv)
         std::printf("  %-36s %10.2f %10.2f\n", "key -> hidden / bare hide", hb.median, hb.p99);
         std::printf("  messages to the window per hiding key: %.1f (bare hide: %.1f)\n", mean(run.hideMessages),
                     mean(run.bareMessages));
+        {
+            const double keys = double(std::max<size_t>(1, run.painted.size()));
+            double sumPainted = 0, sumSet = 0, sumPieces = 0;
+            for (int64_t x : run.painted) sumPainted += bench::Micro(x);
+            for (int64_t x : run.setProperty) sumSet += bench::Micro(x);
+            std::printf("  SetPropertyUI by piece, per painted key (mean): %lld of %zu keys resized the window, "
+                        "%.2f WM_SIZE a key\n",
+                        run.resizingKeys, run.painted.size(), double(run.sizeMessages) / keys);
+            std::printf("  %-40s %9s %7s %9s\n", "", "us", "calls", "of k->p");
+            for (int i = 0; i < kPieces; ++i) {
+                const double us = bench::Micro(run.pieceTicks[i]);
+                sumPieces += us;
+                std::printf("  %-40s %9.1f %7.2f %8.1f%%\n", kPieceNames[i], us / keys, double(run.pieceCalls[i]) / keys,
+                            100.0 * us / std::max(1.0, sumPainted));
+            }
+            std::printf("  %-40s %9.1f %7s %8.1f%%\n", "the library's own code (the rest)",
+                        (sumSet - sumPieces) / keys, "", 100.0 * (sumSet - sumPieces) / std::max(1.0, sumPainted));
+            const Ratio share = RatioStats(run.resizeShare), less = RatioStats(run.lessResizeFP);
+            std::printf("  %-36s %9.1f%% %9.1f%%\n", "resize/region work / key -> painted", 100 * share.median,
+                        100 * share.p99);
+            std::printf("  %-36s %10.2f %10.2f\n", "(key -> painted - resize) / (F + P)", less.median, less.p99);
+        }
         if (&cs == &cases[0]) {
             lastMedian = sFP.median;
             lastP99 = sFP.p99;

@@ -103,6 +103,12 @@ public:
     CorePyData& operator=(const CorePyData&) = delete;
     void SetElement(uint32_t element, const std::vector<std::vector<std::string>>& groups);
     void SetElementNull(uint32_t element) { ptrs_[element] = nullptr; }
+    // Hands out another holder's elements (in place: the array pointer the
+    // engine keeps stays); that holder must outlive their showing.
+    void ShowFrom(const CorePyData& other)
+    {
+        for (uint32_t i = 0; i < PYDATA_ELEMENTS; ++i) ptrs_[i] = other.ptrs_[i];
+    }
     PyCandData get() const { return ptrs_; }
     std::vector<std::vector<std::string>> Element(uint32_t element) const;
 

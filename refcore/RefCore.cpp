@@ -284,7 +284,9 @@ int RefCore::NormalIndex(uint32_t position) const
     return k < static_cast<int>(listData_.size()) ? k : -1;
 }
 
-void RefCore::SetPyCandidates(const RefPyAnswer& a)
+namespace {
+// Texts with codes, pinyin and tones of the same shape (missing ones empty).
+void FillPyData(CorePyData& py, const RefPyAnswer& a)
 {
     auto shaped = [&a](const std::vector<std::vector<std::string>>& e) {
         std::vector<std::vector<std::string>> out = e;
@@ -293,12 +295,18 @@ void RefCore::SetPyCandidates(const RefPyAnswer& a)
             out[g].resize(a.text[g].size());
         return out;
     };
-    py_.SetElement(PYDATA_TEXT, a.text);
-    py_.SetElement(PYDATA_CODE, shaped(a.code));
-    py_.SetElement(PYDATA_PINYIN, shaped(a.pinyin));
-    py_.SetElement(3, shaped({}));
-    py_.SetElement(4, shaped({}));
-    py_.SetElement(PYDATA_TONES, shaped(a.tones));
+    py.SetElement(PYDATA_TEXT, a.text);
+    py.SetElement(PYDATA_CODE, shaped(a.code));
+    py.SetElement(PYDATA_PINYIN, shaped(a.pinyin));
+    py.SetElement(3, shaped({}));
+    py.SetElement(4, shaped({}));
+    py.SetElement(PYDATA_TONES, shaped(a.tones));
+}
+}  // namespace
+
+void RefCore::SetPyCandidates(const RefPyAnswer& a)
+{
+    FillPyData(py_, a);
 }
 
 void RefCore::FillFromFixture(uint32_t position, const char* text, uint32_t mode)
@@ -306,7 +314,23 @@ void RefCore::FillFromFixture(uint32_t position, const char* text, uint32_t mode
     const RefWordLib& lib = *wordLib_;
     std::string t = text ? text : "";
     if (position == pyList && position < listCount) {
-        SetPyCandidates(lib.QueryPinyin(t, (options & OPT_DOUBLEPINYIN) != 0));
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        const bool doublePinyin = (options & OPT_DOUBLEPINYIN) != 0;
+        const std::string key = (doublePinyin ? "2" : "1") + t;
+        auto kept = pyCache_.find(key);
+        if (kept == pyCache_.end() || !keepPinyinAnswers) {
+            if (pyCache_.size() >= kPyCacheLimit || !keepPinyinAnswers)
+                pyCache_.clear();   // py_ shows one of them: it is shown anew below
+            auto built = std::make_unique<CorePyData>();
+            FillPyData(*built, lib.QueryPinyin(t, doublePinyin));
+            kept = pyCache_.insert_or_assign(key, std::move(built)).first;
+            ++pinyinBuilds;
+        }
+        py_.ShowFrom(*kept->second);
+        QueryPerformanceCounter(&t1);
+        pinyinQueryTicks += static_cast<uint64_t>(t1.QuadPart - t0.QuadPart);
+        ++pinyinQueries;
         return;
     }
     int k = NormalIndex(position);

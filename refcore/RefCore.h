@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "zemq_core_abi.h"
@@ -159,6 +160,15 @@ public:
     // ---- time spent inside the callbacks (QueryPerformanceCounter ticks) ----
     uint64_t callbackTicks = 0;
     uint64_t callbackCalls = 0;
+    // ... of which in the pinyin library's lookups (FillFromFixture), and how many.
+    uint64_t pinyinQueryTicks = 0;
+    uint64_t pinyinQueries = 0;
+    uint64_t pinyinBuilds = 0;   // lookups whose answer was built (not kept from before)
+    // Pinyin answers are built in the core's layout once per query text (and
+    // double-pinyin setting) and handed out again when the text comes back;
+    // at this many texts the kept answers are dropped and built anew.
+    static constexpr size_t kPyCacheLimit = 512;
+    bool keepPinyinAnswers = true;   // false: every lookup builds its answer
 
     // ---- the log ----
     std::vector<CoreCall> log;
@@ -200,6 +210,7 @@ private:
     uint32_t inputLen_ = 0;
     uint32_t caret_ = 0;
     CorePyData py_;
+    std::unordered_map<std::string, std::unique_ptr<CorePyData>> pyCache_;
     CoreListArray listData_;
     CoreU32List listOrder_;
     const RefWordLib* wordLib_;

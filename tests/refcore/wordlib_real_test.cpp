@@ -166,4 +166,41 @@ TEST(RealWordLib, TheCoreAnswersFromTheLibrariesItIsGiven)
     EXPECT_EQ(Walk(plain.PyElement(PYDATA_TEXT)), Walk(RefWordLib::Fixture().QueryPinyin("ni", false).text));
 }
 
+TEST(RealWordLib, AnAnswerKeptForItsQueryEqualsTheOneBuiltAnew)
+{
+    DictDir d;
+    d.Write("pinyin_simp.dict.yaml", kHeader + kNi + "\tni\t10\n" + kNi3 + "\tni\t90\n" + kNi + kHao +
+                                         "\tni hao\t50\n" + kZhong + kGuo + "\tzhong guo\t7\n");
+    d.Write("wubi86.dict.yaml", kHeader + kNi + "\twq\t8\n");
+    std::string line;
+    const RefWordLib& real = RefWordLib::Choose(false, d.path(), line);
+    ASSERT_TRUE(real.Real()) << line;
+    for (const RefWordLib* lib : {&real, &RefWordLib::Fixture()}) {
+        RefCoreSetup setup;
+        setup.wordLib = lib;
+        RefCore core(setup);
+        const PyCandData handedOut = core.PyData().get();
+        // Repeats, a text between them, the double-pinyin setting changed under a kept text, and an
+        // element replaced by hand before its text comes back.
+        const struct {
+            const char* input;
+            bool doublePinyin;
+        } queries[] = {{"ni", false}, {"nihao", false}, {"ni", false}, {"zg", false},    {"nihao", false},
+                       {"vs", false}, {"vs", true},     {"ni", false}, {"x", false},     {"nihao", false}};
+        for (size_t q = 0; q < sizeof(queries) / sizeof(queries[0]); ++q) {
+            const uint32_t options = queries[q].doublePinyin ? OPT_DOUBLEPINYIN : 0;
+            core.options = options;
+            if (q == 7) core.SetPyElement(PYDATA_TEXT, {{"stale"}});
+            core.FillFromFixture(0, queries[q].input, 0);
+            RefCore fresh(setup);
+            fresh.options = options;
+            fresh.FillFromFixture(0, queries[q].input, 0);
+            for (uint32_t e = 0; e < PYDATA_ELEMENTS; ++e)
+                EXPECT_EQ(core.PyElement(e), fresh.PyElement(e)) << queries[q].input << " query " << q << " element " << e;
+            EXPECT_EQ(core.PyData().get(), handedOut) << "the engine keeps the array it was given";
+        }
+        EXPECT_EQ(core.pinyinQueries, 10u);
+    }
+}
+
 }  // namespace
