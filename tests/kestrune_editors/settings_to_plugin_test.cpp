@@ -6,51 +6,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "refcore/RefHost.h"
+#include "refcore/SettingsHost.h"
 
 namespace {
-
-std::string HostPath()
-{
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string dir(exe);
-    dir.erase(dir.find_last_of('\\') + 1);
-    char full[MAX_PATH] = {};
-    ::GetFullPathNameA((dir + "..\\..\\..\\i686\\bin\\kestrune_host.exe").c_str(), MAX_PATH, full, nullptr);
-    return full;
-}
-
-// Runs a program with its output collected; its exit code, or -1 when it did not start.
-int RunChild(const std::string& program, std::string cmd, std::string& out)
-{
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &sa, 0)) return -1;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
-    PROCESS_INFORMATION pi{};
-    const BOOL started = ::CreateProcessA(program.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                          &si, &pi);
-    ::CloseHandle(writeEnd);
-    if (!started) {
-        ::CloseHandle(readEnd);
-        return -1;
-    }
-    char buf[4096];
-    DWORD n = 0;
-    while (::ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
-    ::CloseHandle(readEnd);
-    ::WaitForSingleObject(pi.hProcess, 120000);
-    DWORD code = 1;
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return static_cast<int>(code);
-}
 
 // The hotkey page: list rows 0 to 3 bind "200000" to "200003" (soft keyboards 0 to 3).
 const char kDat[] =
@@ -67,9 +25,7 @@ std::string Hotkey(const std::string& ini, const char* id)
 
 TEST(SettingsToPlugin, CapturedCombinationsRunTheirCommandsInThePlugin)
 {
-    const std::string host = HostPath();
-    ASSERT_NE(::GetFileAttributesA(host.c_str()), INVALID_FILE_ATTRIBUTES)
-        << "the 32-bit host is missing: " << host << " (build the i686 tree)";
+    ASSERT_FALSE(SettingsHostPath().empty()) << "the 32-bit host kestrune_host.exe is missing (build the i686 tree)";
 
     RefHostOptions o;
     o.tag = "cross";
@@ -91,10 +47,13 @@ TEST(SettingsToPlugin, CapturedCombinationsRunTheirCommandsInThePlugin)
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     // Ctrl + Shift + K moved from "200000" to "200001" with OK at the conflict,
     // Right Shift alone to "200002", F5 (a range key) alone to "200003".
-    std::string cmd = "\"" + host + "\" \"" + folder + "\" \"" + folder + "\\settings.png\" 1 answer:ok "
-                      "capture:1:162,160,75 capture:2:161 capture:3:116 save";
+    const SettingsHostRun run = RunSettingsHost(
+        {folder, folder + "\\settings.png", "1", "answer:ok", "capture:1:162,160,75", "capture:2:161", "capture:3:116",
+         "save"});
     std::string out;
-    EXPECT_EQ(RunChild(host, cmd, out), 0) << out;
+    for (const std::string& line : run.lines) out += line + "\n";
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0u) << out;
     EXPECT_NE(out.find(u8"与原有键有冲突"), std::string::npos) << out;
     EXPECT_EQ(Hotkey(ini, "200000"), "");
     EXPECT_EQ(Hotkey(ini, "200001"), "Ctrl + Shift + K");

@@ -79,7 +79,9 @@ TEST_F(LinkedRun, LeavingAModifiedPageWithOkSavesThatPage)
     Run();
     EXPECT_EQ(hook.Count("是否保存改动?"), 0);
     for (const BoxRecord& b : hook.boxes)
-        if (b.text == "是否保存?") EXPECT_EQ(b.caption, "Borvane拼音");
+        if (b.text == "是否保存?") {
+            EXPECT_EQ(b.caption, "Borvane拼音");
+        }
 }
 
 TEST_F(LinkedRun, LeavingAModifiedPageWithCancelDropsTheEdit)

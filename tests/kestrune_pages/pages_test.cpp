@@ -576,7 +576,9 @@ TEST_F(PagesRun, NoSkinFolderIsReportedAndTheRunGoesOn)
     Run(2);
     ASSERT_EQ(hook.Count("没有找到皮肤文件"), 1);
     for (const BoxRecord& b : hook.boxes)
-        if (b.text == "没有找到皮肤文件") EXPECT_EQ(b.caption, "Borvane拼音");
+        if (b.text == "没有找到皮肤文件") {
+            EXPECT_EQ(b.caption, "Borvane拼音");
+        }
 }
 
 TEST_F(PagesRun, ManySkinsNamesWithATrailBackslashAndBadPreviews)
@@ -613,25 +615,26 @@ TEST_F(PagesRun, ManySkinsNamesWithATrailBackslashAndBadPreviews)
     Run(1);
 }
 
-TEST_F(PagesRun, TenThousandRowsOnOnePageShowAndSave)
+TEST_F(PagesRun, ThousandsOfRowsOnOnePageShowAndSave)
 {
     std::vector<std::string> rows = {"项\t值\t>>\t"};
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 3000; ++i)
         rows.push_back("r" + std::to_string(i) + "\t\t\t>>\tk" + std::to_string(i) + "\tComboBox\tint\ta\\nb\\n\t");
     dir.Write("dat.txt", DatText({"R", "\tP"}, {{"\\R\\P", rows}}));
-    dir.Write("list.ini", "[main]\r\nk9999=1\r\n");
+    dir.Write("list.ini", "[main]\r\nk2999=1\r\n");
     Then("shown, saved", [&] {
-        ASSERT_EQ(GridRows(grid), 10000);
-        EXPECT_EQ(GridText(grid, 9999, 1), "b");
+        ASSERT_EQ(GridRows(grid), 3000);
+        EXPECT_EQ(GridText(grid, 2999, 1), "b");
         EXPECT_EQ(GridText(grid, 0, 1), "a");
         ::SendMessageA(frame, WM_COMMAND, ID_SAVE_PAGE, 0);
     });
     const DWORD t0 = ::GetTickCount();
     Run(1);
-    // 10,000 profile writes, each rewriting the file, take most of it
-    EXPECT_LT(::GetTickCount() - t0, 90000u);
+    // every profile write rewrites the whole file under Wine, so a save grows
+    // with the square of the rows: 3,000 rows take a few seconds, 10,000 over a minute
+    EXPECT_LT(::GetTickCount() - t0, 60000u);
     EXPECT_EQ(dir.Ini("list.ini", "main", "k0"), "0");
-    EXPECT_EQ(dir.Ini("list.ini", "main", "k9999"), "1");
+    EXPECT_EQ(dir.Ini("list.ini", "main", "k2999"), "1");
 }
 
 }  // namespace

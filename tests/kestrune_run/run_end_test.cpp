@@ -79,7 +79,9 @@ TEST(KestruneRunEnd, EveryWayEndsTheRunCleanly)
         EXPECT_EQ(dir.Ini("list.ini", "STATUS", "iItemLast"), c.closeRuns ? "0" : "<none>");
         EXPECT_EQ(hook.Count(kFailedDoc), c.vetoClass ? 1 : 0);
         for (const BoxRecord& b : hook.boxes) {
-            if (b.text == kFailedDoc) EXPECT_EQ(b.caption, "Borvane拼音功能设置");
+            if (b.text == kFailedDoc) {
+                EXPECT_EQ(b.caption, "Borvane拼音功能设置");
+            }
         }
         EXPECT_TRUE(Leftovers(lib.h).empty()) << ::testing::PrintToString(Leftovers(lib.h));
 
