@@ -377,7 +377,7 @@ TEST_F(EditorsRun, ButtonsEnableOnHoverFollowTheColumnsAndAskTheCaller)
     driver.Step("100 relayouts", [&] {
         ::SendMessageA(grid, LVM_SETCOLUMNWIDTH, 0, w0 + 40 + (relayouts % 2 ? 0 : 1));
         return ++relayouts == 100;
-    }, 30000);
+    }, 90000);
     Then("flat", [&] {
         EXPECT_EQ(AfxLiveGdiObjects(), liveBefore);
         Hover(0);

@@ -40,6 +40,6 @@ protected:
     KestruneLib lib;
     InstallFolder dir;
     BoxHook hook;
-    RunDriver driver{120000};  // a hang ends the program; a page of 10,000 rows saves in about 20 s
+    RunDriver driver{120000};  // a hang ends the program; a page of 3,000 rows saves in seconds
     HWND frame = nullptr, tree = nullptr, chooser = nullptr, grid = nullptr, right = nullptr;
 };
