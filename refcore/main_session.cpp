@@ -68,7 +68,7 @@ SessionStepRegistrar kSteps[] = {
     {"conversion", &StepConversion, "conversion:<value>  set the core's conversion word"},
 };
 
-const char* const kDefaultScript[] = {"window:on", "type:nihao", "snapshot:", "key:Space", "type:ni", "click:2"};
+const char* const kDefaultScript[] = {"window:on", "type:nihao", "snapshot:", "key:Space", "type:ni", "click:2", "settings:2"};
 
 }  // namespace
 
