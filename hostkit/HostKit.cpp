@@ -333,6 +333,14 @@ std::string GridText(HWND grid, int row, int col)
 
 int GridRows(HWND grid) { return static_cast<int>(::SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0)); }
 
+RECT RectIn(HWND h, HWND parent)
+{
+    RECT rc{};
+    ::GetWindowRect(h, &rc);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
 std::string ClassOf(HWND h)
 {
     char buf[256] = {};

@@ -124,6 +124,10 @@ std::string WindowText(HWND h);
 // The text of a list view cell (the grid's), and the list's row count.
 std::string GridText(HWND grid, int row, int col);
 int GridRows(HWND grid);
+// A window's rectangle in the client coordinates of another window.
+RECT RectIn(HWND h, HWND parent);
+inline int Width(const RECT& r) { return r.right - r.left; }
+inline int Height(const RECT& r) { return r.bottom - r.top; }
 std::string ClassOf(HWND h);
 // Registered own classes of the library's module.
 std::vector<std::string> LibraryClassesLeft(HMODULE lib);

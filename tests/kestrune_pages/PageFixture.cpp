@@ -49,7 +49,6 @@ std::string Heading(HWND grid, int col)
     return buf;
 }
 
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 std::string DatText(const std::vector<std::string>& pages,
                     const std::vector<std::pair<std::string, std::vector<std::string>>>& sections)

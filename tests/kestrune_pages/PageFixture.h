@@ -21,7 +21,6 @@ std::vector<TreeItemInfo> TreeItems(HWND tree);
 int GridColumns(HWND grid);
 std::vector<std::string> GridColumn(HWND grid, int col);
 std::string Heading(HWND grid, int col);
-int Height(const RECT& r);
 
 // A page description from page lines and page sections (GBK, CR LF).
 std::string DatText(const std::vector<std::string>& pages,

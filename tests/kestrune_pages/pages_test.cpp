@@ -18,13 +18,6 @@ RECT ClientOf(HWND h)
     ::GetClientRect(h, &rc);
     return rc;
 }
-RECT RectIn(HWND h, HWND parent)
-{
-    RECT rc{};
-    ::GetWindowRect(h, &rc);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
 
 TEST_F(PagesRun, SampleTreeAndTheFirstPagesValues)
 {

@@ -18,15 +18,6 @@ std::string StatusText(HWND frame, int pane)
     return buf;
 }
 
-RECT RectIn(HWND h, HWND frame)
-{
-    RECT rc{};
-    ::GetWindowRect(h, &rc);
-    ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 // A run of the sample folder in which the test's steps run; the frame is
 // found before the first of them.
