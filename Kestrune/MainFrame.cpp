@@ -240,6 +240,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     default:
-        return CFrameWnd::WindowProc(message, wParam, lParam);
+        break;
     }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }

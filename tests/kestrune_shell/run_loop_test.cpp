@@ -152,7 +152,9 @@ TEST(KestruneFramework, ChildMessagesAreOfferedToTheChildFirst)
         frame.got.clear();
         for (const Sent& s : ChildMessages(child, hdr, dis)) {
             const LRESULT r = ::SendMessageA(frame, s.message, s.wParam, s.lParam);
-            if (take) EXPECT_EQ(r, 42);
+            if (take) {
+                EXPECT_EQ(r, 42);
+            }
         }
         const std::vector<UINT> all{WM_COMMAND, WM_NOTIFY, WM_DRAWITEM};
         EXPECT_EQ(child.got, all);
