@@ -1,5 +1,6 @@
 #include "BenchCommon.h"
 #include "refcore/GbkUtf8.h"
+#include "refcore/TickClock.h"
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>
@@ -11,19 +12,12 @@ namespace bench {
 
 int64_t Now()
 {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
+    return TickNow();
 }
 
 double Micro(int64_t ticks)
 {
-    static const int64_t freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    return 1e6 * static_cast<double>(ticks) / static_cast<double>(freq);
+    return TickMicros(ticks);
 }
 
 Stats Summarise(std::vector<int64_t> v)

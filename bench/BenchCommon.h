@@ -11,7 +11,7 @@
 
 namespace bench {
 
-// Performance-counter ticks, and ticks as microseconds.
+// Ticks of the reference core's clock (refcore/TickClock.h), and ticks as microseconds.
 int64_t Now();
 double Micro(int64_t ticks);
 

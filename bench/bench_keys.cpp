@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     std::vector<int64_t> total, callbacks, engine, pressTotal, pressCallbacks, pressEngine;
     std::vector<int64_t> releaseTotal, releaseCallbacks, releaseEngine;
     // The time inside the callbacks is the reference core's own account of it.
-    uint64_t ticksBefore = core.callbackTicks;
+    uint64_t ticksBefore = core.CallbackTicks();
     // The pinyin library's lookups, per query: events whose answers were all
     // kept from an earlier query of the same text, and events that built one.
     std::vector<int64_t> pyKept, pyBuilt;
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         pyTicksBefore = core.pinyinQueryTicks;
         pyQueriesBefore = core.pinyinQueries;
         pyBuildsBefore = core.pinyinBuilds;
-        const int64_t inCallbacks = int64_t(core.callbackTicks - ticksBefore);
+        const int64_t inCallbacks = int64_t(core.CallbackTicks() - ticksBefore);
         total.push_back(g_keyTotal);
         callbacks.push_back(inCallbacks);
         engine.push_back(g_keyTotal - inCallbacks);
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
         (ev.release ? releaseEngine : pressEngine).push_back(g_keyTotal - inCallbacks);
         g_keyTotal = 0;
         core.ClearLog();
-        ticksBefore = core.callbackTicks;
+        ticksBefore = core.CallbackTicks();
     };
 
     auto round = [&kb]() { bench::TypeKeyRound(kb); };

@@ -695,13 +695,13 @@ int main(int argc, char** argv)
         CaseRun run;
         bool recording = false;
         long long events = 0;
-        uint64_t ticksBefore = core.callbackTicks;   // the core's own account of its callbacks
+        uint64_t ticksBefore = core.CallbackTicks();   // the core's own account of its callbacks
 
         RefKeyboard kb(plugin);
         kb.onEvent = [&](const RefKeyEvent& ev) {
             ++events;
             if (!ev.taken) {
-                ticksBefore = core.callbackTicks;
+                ticksBefore = core.CallbackTicks();
                 return;
             }
             g_paint = 0;
@@ -709,7 +709,7 @@ int main(int argc, char** argv)
             disp.SetComp(empty ? std::string() : core.display, empty ? 0 : core.displayCaret);
             disp.SetCandReady(1);
             const bool wasVisible = IsWindowVisible(hwnd) != FALSE;
-            const uint64_t inCore = core.callbackTicks - ticksBefore;
+            const uint64_t inCore = core.CallbackTicks() - ticksBefore;
             g_watched = hwnd;
             g_messages = 0;
             g_sizeMessages = 0;
@@ -725,7 +725,7 @@ int main(int argc, char** argv)
             g_watched = nullptr;
             const int messages = g_messages;
             core.ClearLog();
-            ticksBefore = core.callbackTicks;
+            ticksBefore = core.CallbackTicks();
             if (!recording) return;
             RECT rc{};
             GetClientRect(hwnd, &rc);

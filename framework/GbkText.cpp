@@ -32,9 +32,15 @@ size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src, size_t srcLen
 {
     if (!buf || bufSize == 0) return 0;
     std::memset(buf, 0, bufSize);
-    if (!src) return 0;
-    size_t n = GbkCutLength(src, srcLen, bufSize - 1);
-    std::memcpy(buf, src, n);
+    return GbkCopyTerminated(buf, bufSize, src, srcLen);
+}
+
+size_t GbkCopyTerminated(char* buf, size_t bufSize, const char* src, size_t srcLen)
+{
+    if (!buf || bufSize == 0) return 0;
+    const size_t n = src ? GbkCutLength(src, srcLen, bufSize - 1) : 0;
+    if (n) std::memcpy(buf, src, n);
+    buf[n] = '\0';
     return n;
 }
 

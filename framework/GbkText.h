@@ -25,6 +25,9 @@ size_t GbkCutLength(const char* s, size_t len, size_t limit);
 // bufSize bytes and copy at most bufSize - 1 bytes of src (cut at a character
 // boundary) and a terminator. Returns the number of bytes copied.
 size_t GbkCopyToBuffer(char* buf, size_t bufSize, const char* src, size_t srcLen);
+// The same copy and terminator without clearing the rest of the buffer, for
+// work buffers that are only read up to their terminator.
+size_t GbkCopyTerminated(char* buf, size_t bufSize, const char* src, size_t srcLen);
 inline size_t GbkCopyToBuffer(char* buf, size_t bufSize, const std::string& src)
 {
     return GbkCopyToBuffer(buf, bufSize, src.data(), src.size());

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "GbkText.h"
+#include "refcore/TickClock.h"
 
 namespace {
 RefCore* g_activeCore = nullptr;
@@ -83,11 +84,10 @@ struct RefCoreCallbacks {
         RefCore* core = g_activeCore;
         if (!core)
             return 0;
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
+        const int64_t t0 = TickNow();
         uint32_t r = f(*core);
-        QueryPerformanceCounter(&t1);
-        core->callbackTicks += static_cast<uint64_t>(t1.QuadPart - t0.QuadPart);
+        const int64_t t1 = TickNow();
+        core->callbackTicks += static_cast<uint64_t>(t1 - t0);
         ++core->callbackCalls;
         return r;
     }
@@ -116,6 +116,11 @@ struct RefCoreCallbacks {
         return Timed([&](RefCore& c) { return c.OnSoftKbInfo(op, layout, size); });
     }
 };
+
+uint64_t RefCore::CallbackTicks() const
+{
+    return callbackTicks + static_cast<uint64_t>(static_cast<double>(callbackCalls) * TickClockReadTicks() + 0.5);
+}
 
 std::string CoreCall::Name() const
 {
@@ -314,8 +319,7 @@ void RefCore::FillFromFixture(uint32_t position, const char* text, uint32_t mode
     const RefWordLib& lib = *wordLib_;
     std::string t = text ? text : "";
     if (position == pyList && position < listCount) {
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
+        const int64_t t0 = TickNow();
         const bool doublePinyin = (options & OPT_DOUBLEPINYIN) != 0;
         const std::string key = (doublePinyin ? "2" : "1") + t;
         auto kept = pyCache_.find(key);
@@ -328,8 +332,7 @@ void RefCore::FillFromFixture(uint32_t position, const char* text, uint32_t mode
             ++pinyinBuilds;
         }
         py_.ShowFrom(*kept->second);
-        QueryPerformanceCounter(&t1);
-        pinyinQueryTicks += static_cast<uint64_t>(t1.QuadPart - t0.QuadPart);
+        pinyinQueryTicks += static_cast<uint64_t>(TickNow() - t0);
         ++pinyinQueries;
         return;
     }

@@ -157,9 +157,14 @@ public:
     std::function<void(const char* text, uint32_t listIndex, uint32_t mode)> onQuery;   // after the fill
     std::vector<int> listSource;
 
-    // ---- time spent inside the callbacks (QueryPerformanceCounter ticks) ----
-    uint64_t callbackTicks = 0;
+    // ---- time spent inside the callbacks (TickNow ticks) ----
+    uint64_t callbackTicks = 0;   // between the two clock reads of each callback
     uint64_t callbackCalls = 0;
+    // The whole time inside the callbacks: each callback also spends about one
+    // clock read outside the interval its two reads bound (the start of the
+    // first, the end of the second), which the caller would otherwise be
+    // charged with.
+    uint64_t CallbackTicks() const;
     // ... of which in the pinyin library's lookups (FillFromFixture), and how many.
     uint64_t pinyinQueryTicks = 0;
     uint64_t pinyinQueries = 0;

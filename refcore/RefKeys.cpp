@@ -35,7 +35,7 @@ RefKeyboard::RefKeyboard(const RefPlugin& plugin) : plugin_(plugin)
 void RefKeyboard::Apply() const
 {
     BYTE state[256];
-    std::memcpy(state, keyState, sizeof state);
+    std::memcpy(state, threadState ? threadState : keyState, sizeof state);
     SetKeyboardState(state);
 }
 

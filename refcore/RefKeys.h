@@ -56,7 +56,10 @@ public:
     void Type(const std::string& text);
     void SetCapsLock(bool on);
     void ReleaseAll();                       // every held key up, no events sent
-    void Apply() const;                      // SetKeyboardState(keyState)
+    void Apply() const;                      // SetKeyboardState(keyState), or threadState when set
+    // When set, the thread is given this key state instead of the event's
+    // (tests of which of the two the library reads).
+    const uint8_t* threadState = nullptr;
 
     static uint64_t KeyData(UINT vk, bool right, bool release, bool wasDown, bool altHeld = false);
     static bool IsExtended(UINT vk, bool right);

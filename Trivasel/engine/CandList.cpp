@@ -1,4 +1,5 @@
 #include "engine/CandList.h"
+#include <charconv>
 #include <cstring>
 #include "engine/CallFuc.h"
 #include "GbkText.h"
@@ -51,15 +52,20 @@ std::string CoreTextString(const CoreString* s)
 // Copies a candidate text into a work buffer, cut to fit at a character boundary.
 size_t ToWork(char (&work)[CAND_WORKBUF], const char* p, size_t n)
 {
-    return GbkCopyToBuffer(work, sizeof(work), p, n);
+    return GbkCopyTerminated(work, sizeof(work), p, n);
 }
 
 // "%d.%s" as one row entry, cut to the work-buffer size.
 std::string FormatEntry(uint32_t number, const char* text)
 {
-    std::string entry = std::to_string(number);
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+    const size_t n = std::strlen(text);
+    std::string entry;
+    entry.reserve(static_cast<size_t>(end - digits) + 1 + n);
+    entry.append(digits, static_cast<size_t>(end - digits));
     entry += '.';
-    entry += text;
+    entry.append(text, n);
     entry.resize(GbkCutLength(entry.data(), entry.size(), CAND_WORKBUF - 1));
     return entry;
 }

@@ -136,6 +136,20 @@ void J_HotKeyTable::LoadDefaultHotKeys()
         vecIds.emplace_back(d.id);
         vecKeyLists.emplace_back(1, std::string(d.text));
     }
+    IndexAlternatives();
+}
+
+void J_HotKeyTable::IndexAlternatives()
+{
+    m_indexTexts.clear();
+    m_index.clear();
+    for (size_t i = 0; i < vecKeyLists.size(); ++i) {
+        for (const std::string& alternative : vecKeyLists[i]) {
+            m_index.push_back({static_cast<uint32_t>(m_indexTexts.size()), static_cast<uint32_t>(alternative.size()),
+                               static_cast<int32_t>(i)});
+            m_indexTexts += alternative;
+        }
+    }
 }
 
 uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
@@ -161,6 +175,7 @@ uint32_t J_HotKeyTable::LoadHotKeys(const char* iniPath, uint32_t useDefaults)
             vecKeyLists.push_back(std::move(alternatives));
         }
     }
+    IndexAlternatives();
     return vecIds.size() == vecKeyLists.size() ? 1 : 0;
 }
 
@@ -263,9 +278,12 @@ std::string J_HotKeyTable::ComboTextIn(const uint8_t* state, uint64_t lKeyData) 
 int32_t J_HotKeyTable::MatchText(const std::string& text) const
 {
     if (text.empty()) return HK_NONE;
-    int32_t command = HK_NONE, alternative = -1;
-    if (!FindKeyCombination(vecKeyLists, text, &command, &alternative)) return HK_NONE;
-    return command;
+    // The first equal alternative in table order, as FindKeyCombination finds it.
+    for (const IndexedAlternative& a : m_index) {
+        if (a.length == text.size() && std::memcmp(m_indexTexts.data() + a.offset, text.data(), a.length) == 0)
+            return a.command;
+    }
+    return HK_NONE;
 }
 
 int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData) const
@@ -278,8 +296,13 @@ int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeySta
     // Reading the thread's key state is a round trip to the window system;
     // the event's own key state tells cheaply whether any alternative could
     // match, and only then is the thread's state read and matched.
-    if (eventKeyState && MatchText(ComboTextIn(eventKeyState, lKeyData)) == HK_NONE) return HK_NONE;
+    if (eventKeyState && ScreenHotKey(lKeyData, eventKeyState) == HK_NONE) return HK_NONE;
     return MatchHotKey(lKeyData);
+}
+
+int32_t J_HotKeyTable::ScreenHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const
+{
+    return MatchText(ComboTextIn(eventKeyState, lKeyData));
 }
 
 uint32_t J_HotKeyTable::FindKeyCombination(const std::vector<std::vector<std::string>>& lists,

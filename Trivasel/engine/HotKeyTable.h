@@ -78,6 +78,9 @@ public:
     // when the keys held there match no alternative the answer is -1 and the
     // thread's key state is not read. A null eventKeyState screens nothing.
     int32_t MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const;
+    // The command of the keys held in the event's key state alone (the
+    // thread's state is not read); -1 for none.
+    int32_t ScreenHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const;
     // The combination text MatchHotKey looks up (keys held now, or in state).
     std::string BuildComboText(uint64_t lKeyData) const;
     std::string ComboTextIn(const uint8_t* state, uint64_t lKeyData) const;
@@ -101,5 +104,18 @@ public:
     std::vector<KeyNameEntry> vecKeyNames;
     std::vector<KeyRange> vecKeyRanges;
     std::vector<std::string> vecIds;
+    // Filled by LoadHotKeys and LoadDefaultHotKeys, which index it for MatchText.
     std::vector<std::vector<std::string>> vecKeyLists;
+
+private:
+    // Every alternative of vecKeyLists in one block, in table order: a key
+    // event's match walks a few hundred bytes instead of one allocation per
+    // command and alternative.
+    struct IndexedAlternative {
+        uint32_t offset, length;
+        int32_t command;
+    };
+    void IndexAlternatives();
+    std::string m_indexTexts;
+    std::vector<IndexedAlternative> m_index;
 };

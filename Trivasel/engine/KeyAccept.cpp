@@ -14,18 +14,30 @@ uint32_t J_KbEngine::ProcessKey(uint32_t vKey, uint64_t lKeyData, const uint8_t*
     const bool modifier = vKey == VK_SHIFT || vKey == VK_CONTROL;
     if (released != modifier) return 0;
 
-    // The event's key state is the thread's: it screens out the keys that
-    // match no hotkey before the thread's state is read.
-    const int32_t n = hotKeys.MatchHotKey(released ? lKeyData : 0, keyState);
-    nHotKey = static_cast<uint32_t>(n);
-
+    // The event's key state is the thread's: it names the hotkey the keys
+    // make, and the thread's state (a round trip to the window system) is
+    // read only to confirm a hotkey that can act now.
+    const uint64_t data = released ? lKeyData : 0;
+    int32_t n = keyState ? hotKeys.ScreenHotKey(data, keyState) : hotKeys.MatchHotKey(data);
     uint32_t handled = 0, chord = 0;
-    if (n >= 0 && (g_bModifierChord == 0 || !released)) {
+    bool hotkey = n >= 0 && (g_bModifierChord == 0 || !released);
+    if (hotkey) {
         handled = CanDoHotkey(static_cast<uint32_t>(n));
-        chord = g_bModifierChord;
-    } else {
-        g_bModifierChord = 0;
+        if (handled && keyState) {
+            const int32_t confirmed = hotKeys.MatchHotKey(data);
+            if (confirmed != n) {
+                n = confirmed;
+                hotkey = n >= 0;
+                handled = hotkey ? CanDoHotkey(static_cast<uint32_t>(n)) : 0;
+                if (!hotkey) bHotKeyPending = 0;
+            }
+        }
     }
+    nHotKey = static_cast<uint32_t>(n);
+    if (hotkey)
+        chord = g_bModifierChord;
+    else
+        g_bModifierChord = 0;
 
     // Any key pressed with Ctrl held that is no applicable hotkey goes to the application.
     if (vKey != VK_CONTROL && Held(keyState, VK_CONTROL)) {

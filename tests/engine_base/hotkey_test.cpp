@@ -266,6 +266,40 @@ TEST(HotKeySection, ReadFromTheProfile)
     EXPECT_FALSE(J_HotKeyTable::FindKeyCombination(t.vecKeyLists, "Shift", &command, nullptr));
 }
 
+// The match walks an index of the table made when it is loaded: after every
+// load it answers as the lookup over the lists themselves.
+TEST(HotKeyMatch, MatchTextAnswersAsTheListsAfterEveryLoad)
+{
+    ScratchDir dir("hkidx");
+    const std::string ini = dir.File("list.ini");
+    WritePrivateProfileStringA("HOTKEY", "200017", "Ctrl + Shift + F12\tEnd", ini.c_str());
+    WritePrivateProfileStringA("HOTKEY", "200013", "End\t\tCtrl + Space", ini.c_str());
+    WritePrivateProfileStringA("HOTKEY", "200014", "Ctrl + Space", ini.c_str());
+
+    auto agree = [](const J_HotKeyTable& t, const char* step) {
+        std::vector<std::string> texts = {"", "Shift", "end", "End ", "Home + End", "Ctrl + Shift + K"};
+        for (const auto& list : t.vecKeyLists) texts.insert(texts.end(), list.begin(), list.end());
+        for (const std::string& text : texts) {
+            int32_t command = HK_NONE;
+            if (text.empty() || !J_HotKeyTable::FindKeyCombination(t.vecKeyLists, text, &command, nullptr))
+                command = HK_NONE;
+            EXPECT_EQ(command, t.MatchText(text)) << step << ": \"" << text << "\"";
+        }
+    };
+    J_HotKeyTable t;
+    t.LoadDefaultHotKeys();
+    agree(t, "built-in");
+    EXPECT_EQ(HK_NONE, t.MatchText("Ctrl + Shift + F12"));
+    ASSERT_EQ(1u, t.LoadHotKeys(ini.c_str(), 0));
+    agree(t, "from the file");
+    EXPECT_EQ(HK_SOFTKB_OFF, t.MatchText("End"));   // the lower command wins
+    EXPECT_EQ(HK_PAGE_FIRST, t.MatchText("Ctrl + Shift + F12"));
+    EXPECT_EQ(HK_SOFTKB_OFF, t.MatchText("Ctrl + Space"));
+    ASSERT_EQ(1u, t.LoadHotKeys(ini.c_str(), 1));
+    agree(t, "built-in again");
+    EXPECT_EQ(HK_NONE, t.MatchText("Ctrl + Shift + F12"));
+}
+
 TEST(HotKeySection, ResetWritesTheDefaults)
 {
     ScratchDir dir("hkreset");

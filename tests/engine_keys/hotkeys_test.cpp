@@ -237,3 +237,38 @@ TEST(HotkeyLists, TabAndShiftTabSwitchLibraries)
 }
 
 }  // namespace
+
+// The event's key state names the hotkey; the thread's state is read only to
+// confirm one that can act. The two states differ here on purpose, to show
+// which one each step reads.
+TEST(HotkeyConfirm, TheThreadsStateIsReadOnlyForAHotkeyThatCanAct)
+{
+    uint8_t thread[256] = {};
+    {
+        // Esc makes the soft keyboard's off key, which cannot act with no soft
+        // keyboard shown: the thread's '1' (a selection that could act) is not
+        // read, and Esc cancels the input.
+        KeySession s(RefCoreSetup().WithCurList(1).WithPage(9));
+        FixCandidates(s, kDigits, kStems);
+        s.Keys("t:a");
+        thread['1'] = 0x80;
+        s.kb.threadState = thread;
+        s.Keys("Esc");
+        s.kb.threadState = nullptr;
+        for (const std::string& c : s.Commits()) EXPECT_NE(c, kDigits[0]);
+        EXPECT_EQ(s.core.Input(), "");
+    }
+    {
+        // '2' makes a selection that can act: the thread's state confirms it,
+        // and there '3' is held, so the third candidate goes out.
+        KeySession s(RefCoreSetup().WithCurList(1).WithPage(9));
+        FixCandidates(s, kDigits, kStems);
+        s.Keys("t:a");
+        thread['1'] = 0;
+        thread['3'] = 0x80;
+        s.kb.threadState = thread;
+        s.Keys("2");
+        s.kb.threadState = nullptr;
+        EXPECT_EQ(s.Commits(), std::vector<std::string>{kDigits[2]});
+    }
+}

@@ -78,6 +78,11 @@ TEST(GbkText, CutsAndCopiesAtEveryOffset)
             EXPECT_EQ(want, GbkCopyToBuffer(buf, limit + 1, s)) << Hex(s) << "size " << limit + 1;
             EXPECT_EQ(s.substr(0, want), std::string(buf)) << Hex(s) << "size " << limit + 1;
             EXPECT_EQ('x', buf[limit + 1]);
+            // The terminated copy writes only the text and its terminator.
+            std::memset(buf, 'x', sizeof buf);
+            EXPECT_EQ(want, GbkCopyTerminated(buf, limit + 1, s.data(), s.size())) << Hex(s) << "size " << limit + 1;
+            EXPECT_EQ(s.substr(0, want), std::string(buf)) << Hex(s) << "size " << limit + 1;
+            for (size_t i = want + 1; i < sizeof buf; ++i) EXPECT_EQ('x', buf[i]) << Hex(s) << " byte " << i;
         }
         const bool loneLead = !t.starts.empty() && t.starts.back() + 1 == s.size() &&
                               GbkIsLeadByte(static_cast<unsigned char>(s.back()));
@@ -101,6 +106,13 @@ TEST(GbkText, CopyEdges)
     std::memset(buf, 'x', sizeof buf);
     EXPECT_EQ(3u, GbkCopyToBuffer(buf, sizeof buf, "a中"));
     for (size_t i = 3; i < sizeof buf; ++i) EXPECT_EQ('\0', buf[i]) << i;
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(0u, GbkCopyTerminated(buf, 0, "abc", 3));
+    EXPECT_EQ('x', buf[0]);
+    EXPECT_EQ(0u, GbkCopyTerminated(nullptr, 4, "abc", 3));
+    EXPECT_EQ(0u, GbkCopyTerminated(buf, sizeof buf, nullptr, 3));
+    EXPECT_STREQ("", buf);
+    EXPECT_EQ('x', buf[1]);
 
     EXPECT_EQ(0u, BoundedStrLen(nullptr, 5));
     EXPECT_EQ(3u, BoundedStrLen("abc", 5));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include "refcore/RefCore.h"
 #include "refcore/GbkUtf8.h"
+#include "refcore/TickClock.h"
+#include <windows.h>
 
 namespace {
 
@@ -244,6 +246,22 @@ TEST_F(CoreCallbacks, PagesCommitsTogglesAndTheLog)
     cb.SoftKbInfo(SOFTKB_GET, &back, 4);
     EXPECT_EQ(back, 7u);
     EXPECT_EQ(core.callbackCalls, core.log.size());
+    // The whole account adds a clock read per callback to the time between the reads.
+    EXPECT_GE(core.CallbackTicks(), core.callbackTicks);
+    EXPECT_LE(core.CallbackTicks() - core.callbackTicks,
+              static_cast<uint64_t>(core.callbackCalls * TickClockReadTicks() + 1));
+}
+
+// The benchmarks' clock runs at wall-clock rate: a sleep of 100 ms reads as
+// at least that many microseconds, and not as seconds.
+TEST(TickClock, MeasuresWallTimeInMicroseconds)
+{
+    const int64_t t0 = TickNow();
+    Sleep(100);
+    const double us = TickMicros(TickNow() - t0);
+    EXPECT_GE(us, 95000.0);
+    EXPECT_LT(us, 5e6);
+    EXPECT_GT(TickClockReadTicks(), 0.0);
 }
 
 TEST_F(CoreCallbacks, QueryListRefillsTheLibraryAtThatPosition)
