@@ -28,7 +28,6 @@
 //       events), printing the working set, the heap's busy bytes and the live
 //       GDI objects at the start and every 100,000 events (or every).
 #include <windows.h>
-#include <x86intrin.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -113,10 +112,8 @@ private:
 };
 
 // Inside OnPaintUI the same imports, and the drawing calls, count to pieces of
-// the paint instead. A paint makes a few hundred such calls, so these are
-// timed with the processor's time-stamp counter (about 12 ns a read here; the
-// performance counter takes about 160 ns under Wine), converted to
-// performance-counter ticks with a rate measured at start.
+// the paint instead (a paint makes a few hundred such calls; what each timer
+// costs is printed first).
 enum PaintPiece {
     kPaintDC,          // GetDC + ReleaseDC
     kPaintCursor,      // GetCursorPos + ScreenToClient
@@ -134,11 +131,10 @@ const char* const kPaintPieceNames[kPaintPieces] = {
     "GetPropA (the export's window lookup)",
     "BitBlt to the window", "copies into memory DCs", "text (DrawTextA, extents)",
     "objects (select, create, delete)", "attributes, lines, GDI queries"};
-uint64_t g_paintTsc[kPaintPieces];
+int64_t g_paintTicks[kPaintPieces];
 int g_paintCalls[kPaintPieces];
 int g_paintDepth = 0;          // a timed call inside a timed call counts to the outer one
 HDC g_paintWindowDC = nullptr; // the DC the current paint got from GetDC
-double g_ticksPerTsc = 0;      // performance-counter ticks per time-stamp count
 
 class PaintTimer {
 public:
@@ -146,38 +142,25 @@ public:
     {
         if (!on_) return;
         ++g_paintDepth;
-        t0_ = __rdtsc();
+        t0_ = Now();
     }
     ~PaintTimer()
     {
         if (!on_) return;
-        g_paintTsc[piece_] += __rdtsc() - t0_;
+        g_paintTicks[piece_] += Now() - t0_;
         ++g_paintCalls[piece_];
         --g_paintDepth;
     }
-    void Reassign(PaintPiece p) { piece_ = p; }
 
 private:
     PaintPiece piece_;
     bool on_;
-    uint64_t t0_ = 0;
+    int64_t t0_ = 0;
 };
 
-int64_t TscTicks(uint64_t tsc)
+// What one timed call of the paint costs in its timer (microseconds).
+double PaintTimerCost()
 {
-    return int64_t(double(tsc) * g_ticksPerTsc);
-}
-
-// The rate of the time-stamp counter against the performance counter, and
-// what one timed call of the paint costs in the timers themselves.
-double CalibratePaintTimers(double* timerCostUs)
-{
-    const int64_t q0 = Now();
-    const uint64_t c0 = __rdtsc();
-    Sleep(200);
-    const int64_t q1 = Now();
-    const uint64_t c1 = __rdtsc();
-    const double rate = double(q1 - q0) / double(c1 - c0);
     const bool saved = g_inPaint;
     g_inPaint = true;
     const int n = 100000;
@@ -186,11 +169,11 @@ double CalibratePaintTimers(double* timerCostUs)
         PaintTimer t(kPaintAttributes);
         asm volatile("" ::: "memory");
     }
-    *timerCostUs = bench::Micro(Now() - t0) / n;
+    const double cost = bench::Micro(Now() - t0) / n;
     g_inPaint = saved;
-    g_paintTsc[kPaintAttributes] = 0;
+    g_paintTicks[kPaintAttributes] = 0;
     g_paintCalls[kPaintAttributes] = 0;
-    return rate;
+    return cost;
 }
 
 decltype(&MoveWindow) o_MoveWindow;
@@ -550,7 +533,7 @@ struct CaseRun {
     long long pieceCalls[kPieces] = {};
     long long resizingKeys = 0, sizeMessages = 0;
     std::vector<double> lessResizeFP, resizeShare;
-    // Painted keys only: OnPaintUI's pieces (performance-counter ticks), and
+    // Painted keys only: OnPaintUI's pieces (ticks), and
     // OnPaintUI less its window-server round trips over F.
     int64_t paintPieceTicks[kPaintPieces] = {};
     long long paintPieceCalls[kPaintPieces] = {};
@@ -619,9 +602,7 @@ int main(int argc, char** argv)
         std::printf("Trivasel.dll does not import a timed call\n");
         return 1;
     }
-    double timerCost = 0;
-    g_ticksPerTsc = CalibratePaintTimers(&timerCost);
-    std::printf("timers inside the paint: %.3f us a timed call (counted in OnPaintUI)\n", timerCost);
+    std::printf("timers inside the paint: %.3f us a timed call (counted in OnPaintUI)\n", PaintTimerCost());
     HWND focus = CreatePlainWindow(20, 20, 400, 300);
     g_onPaint = ui.OnPaintUI;
     UiExports routed = ui;
@@ -715,7 +696,7 @@ int main(int argc, char** argv)
             g_sizeMessages = 0;
             std::fill(std::begin(g_pieceTicks), std::end(g_pieceTicks), 0);
             std::fill(std::begin(g_pieceCalls), std::end(g_pieceCalls), 0);
-            std::fill(std::begin(g_paintTsc), std::end(g_paintTsc), 0);
+            std::fill(std::begin(g_paintTicks), std::end(g_paintTicks), 0);
             std::fill(std::begin(g_paintCalls), std::end(g_paintCalls), 0);
             g_childTicks = 0;
             const int64_t s0 = Now();
@@ -773,11 +754,11 @@ int main(int argc, char** argv)
                     run.pieceCalls[i] += g_pieceCalls[i];
                 }
                 for (int i = 0; i < kPaintPieces; ++i) {
-                    run.paintPieceTicks[i] += TscTicks(g_paintTsc[i]);
+                    run.paintPieceTicks[i] += g_paintTicks[i];
                     run.paintPieceCalls[i] += g_paintCalls[i];
                 }
-                const int64_t trips = TscTicks(g_paintTsc[kPaintDC] + g_paintTsc[kPaintCursor] +
-                                               g_paintTsc[kPaintQueries] + g_paintTsc[kPaintProp]);
+                const int64_t trips = g_paintTicks[kPaintDC] + g_paintTicks[kPaintCursor] +
+                                      g_paintTicks[kPaintQueries] + g_paintTicks[kPaintProp];
                 run.paintLessTripsF.push_back(double(g_paint - trips) / double(F));
                 run.resizingKeys += g_pieceCalls[kMoveResize] > 0;
                 run.sizeMessages += g_sizeMessages;
