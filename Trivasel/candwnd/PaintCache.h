@@ -93,7 +93,7 @@ public:
     // key.w x key.h pixels). A frame is kept when its key is drawn anew a
     // second time running: typing that resizes the window at most keys would
     // otherwise copy every frame back for nothing. The kept frame stays until
-    // another is kept.
+    // another is kept or the window outgrows its surface.
     struct FrameSource {
         HDC copyFrom = nullptr;
         HDC keepIn = nullptr;
