@@ -12,8 +12,12 @@
 // a shown popup of the same size.
 //
 // Three cases: 9 rows of 9 candidates, 3 rows of 5, and a long input whose
-// typing widens the window at every key. The last line is the 9 x 9 case's
-// key-to-painted time as a multiple of F + P.
+// typing widens the window at every key. Per case SetPropertyUI and then
+// OnPaintUI are split by piece (the library's imports pointed at timers), and
+// OnPaintUI less the window-server round trips it makes (GetDC/ReleaseDC,
+// GetCursorPos/ScreenToClient, the window queries and the export's GetPropA)
+// is set against F. The last line is the 9 x 9 case's key-to-painted time as
+// a multiple of F + P.
 //
 //   bench_paint.exe [rounds] [--fixture] [--build-answers]
 //       (default 20 rounds; real dictionaries unless --fixture; --build-answers:
@@ -107,6 +111,71 @@ private:
     int64_t saved_ = 0, t0_ = 0;
 };
 
+// Inside OnPaintUI the same imports, and the drawing calls, count to pieces of
+// the paint instead (a paint makes a few hundred such calls; what each timer
+// costs is printed first).
+enum PaintPiece {
+    kPaintDC,          // GetDC + ReleaseDC
+    kPaintCursor,      // GetCursorPos + ScreenToClient
+    kPaintQueries,     // GetClientRect and the other window queries
+    kPaintProp,        // GetPropA: the export's lookup of the window's wrapper
+    kPaintToWindow,    // BitBlt whose destination is the window's DC
+    kPaintMemCopies,   // BitBlt, StretchBlt, PatBlt into memory DCs
+    kPaintText,        // DrawTextA, GetTextExtentPoint32A
+    kPaintObjects,     // SelectObject, CreatePen, CreateBitmap, CreateCompatibleBitmap/DC, DeleteObject/DC
+    kPaintAttributes,  // colours, modes, pen moves and lines, object, mapping and clip queries
+    kPaintPieces
+};
+const char* const kPaintPieceNames[kPaintPieces] = {
+    "GetDC + ReleaseDC", "GetCursorPos + ScreenToClient", "window queries (client rect, IsWindow)",
+    "GetPropA (the export's window lookup)",
+    "BitBlt to the window", "copies into memory DCs", "text (DrawTextA, extents)",
+    "objects (select, create, delete)", "attributes, lines, GDI queries"};
+int64_t g_paintTicks[kPaintPieces];
+int g_paintCalls[kPaintPieces];
+int g_paintDepth = 0;          // a timed call inside a timed call counts to the outer one
+HDC g_paintWindowDC = nullptr; // the DC the current paint got from GetDC
+
+class PaintTimer {
+public:
+    explicit PaintTimer(PaintPiece p) : piece_(p), on_(g_inPaint && g_paintDepth == 0)
+    {
+        if (!on_) return;
+        ++g_paintDepth;
+        t0_ = Now();
+    }
+    ~PaintTimer()
+    {
+        if (!on_) return;
+        g_paintTicks[piece_] += Now() - t0_;
+        ++g_paintCalls[piece_];
+        --g_paintDepth;
+    }
+
+private:
+    PaintPiece piece_;
+    bool on_;
+    int64_t t0_ = 0;
+};
+
+// What one timed call of the paint costs in its timer (microseconds).
+double PaintTimerCost()
+{
+    const bool saved = g_inPaint;
+    g_inPaint = true;
+    const int n = 100000;
+    const int64_t t0 = Now();
+    for (int i = 0; i < n; ++i) {
+        PaintTimer t(kPaintAttributes);
+        asm volatile("" ::: "memory");
+    }
+    const double cost = bench::Micro(Now() - t0) / n;
+    g_inPaint = saved;
+    g_paintTicks[kPaintAttributes] = 0;
+    g_paintCalls[kPaintAttributes] = 0;
+    return cost;
+}
+
 decltype(&MoveWindow) o_MoveWindow;
 decltype(&SetWindowRgn) o_SetWindowRgn;
 decltype(&GetTextExtentPoint32A) o_GetTextExtentPoint32A;
@@ -125,6 +194,29 @@ decltype(&ClientToScreen) o_ClientToScreen;
 decltype(&MapWindowPoints) o_MapWindowPoints;
 decltype(&GetFocus) o_GetFocus;
 decltype(&IsWindow) o_IsWindow;
+decltype(&GetPropA) o_GetPropA;
+decltype(&GetCursorPos) o_GetCursorPos;
+decltype(&ScreenToClient) o_ScreenToClient;
+decltype(&BitBlt) o_BitBlt;
+decltype(&StretchBlt) o_StretchBlt;
+decltype(&PatBlt) o_PatBlt;
+decltype(&DrawTextA) o_DrawTextA;
+decltype(&CreatePen) o_CreatePen;
+decltype(&CreateBitmap) o_CreateBitmap;
+decltype(&CreateCompatibleBitmap) o_CreateCompatibleBitmap;
+decltype(&CreateCompatibleDC) o_CreateCompatibleDC;
+decltype(&DeleteObject) o_DeleteObject;
+decltype(&DeleteDC) o_DeleteDC;
+decltype(&SetTextColor) o_SetTextColor;
+decltype(&SetBkColor) o_SetBkColor;
+decltype(&SetBkMode) o_SetBkMode;
+decltype(&SetStretchBltMode) o_SetStretchBltMode;
+decltype(&MoveToEx) o_MoveToEx;
+decltype(&LineTo) o_LineTo;
+decltype(&GetObjectA) o_GetObjectA;
+decltype(&GetMapMode) o_GetMapMode;
+decltype(&GetClipBox) o_GetClipBox;
+decltype(&DPtoLP) o_DPtoLP;
 
 BOOL WINAPI T_MoveWindow(HWND h, int x, int y, int w, int hgt, BOOL repaint)
 {
@@ -137,27 +229,94 @@ int WINAPI T_SetWindowRgn(HWND h, HRGN r, BOOL redraw) { PieceTimer t(kRegion); 
 BOOL WINAPI T_GetTextExtentPoint32A(HDC dc, LPCSTR s, int n, LPSIZE sz)
 {
     PieceTimer t(kExtent);
+    PaintTimer pt(kPaintText);
     return o_GetTextExtentPoint32A(dc, s, n, sz);
 }
-HDC WINAPI T_GetDC(HWND h) { PieceTimer t(kDC); return o_GetDC(h); }
-int WINAPI T_ReleaseDC(HWND h, HDC dc) { PieceTimer t(kDC); return o_ReleaseDC(h, dc); }
-HGDIOBJ WINAPI T_SelectObject(HDC dc, HGDIOBJ o) { PieceTimer t(kFontSelect); return o_SelectObject(dc, o); }
+HDC WINAPI T_GetDC(HWND h)
+{
+    PieceTimer t(kDC);
+    PaintTimer pt(kPaintDC);
+    HDC dc = o_GetDC(h);
+    if (g_inPaint) g_paintWindowDC = dc;
+    return dc;
+}
+int WINAPI T_ReleaseDC(HWND h, HDC dc)
+{
+    PieceTimer t(kDC);
+    PaintTimer pt(kPaintDC);
+    return o_ReleaseDC(h, dc);
+}
+HGDIOBJ WINAPI T_SelectObject(HDC dc, HGDIOBJ o)
+{
+    PieceTimer t(kFontSelect);
+    PaintTimer pt(kPaintObjects);
+    return o_SelectObject(dc, o);
+}
 BOOL WINAPI T_ShowWindow(HWND h, int cmd) { PieceTimer t(kShow); return o_ShowWindow(h, cmd); }
 BOOL WINAPI T_InvalidateRect(HWND h, const RECT* r, BOOL erase) { PieceTimer t(kInvalidate); return o_InvalidateRect(h, r, erase); }
 BOOL WINAPI T_UpdateWindow(HWND h) { PieceTimer t(kUpdate); return o_UpdateWindow(h); }
-BOOL WINAPI T_GetWindowRect(HWND h, LPRECT r) { PieceTimer t(kQueries); return o_GetWindowRect(h, r); }
-BOOL WINAPI T_GetClientRect(HWND h, LPRECT r) { PieceTimer t(kQueries); return o_GetClientRect(h, r); }
-LONG WINAPI T_GetWindowLongA(HWND h, int i) { PieceTimer t(kQueries); return o_GetWindowLongA(h, i); }
-LONG_PTR WINAPI T_GetWindowLongPtrA(HWND h, int i) { PieceTimer t(kQueries); return o_GetWindowLongPtrA(h, i); }
+// A window query, timed to its piece outside and inside the paint.
+struct QueryTimer {
+    PieceTimer t{kQueries};
+    PaintTimer pt{kPaintQueries};
+};
+BOOL WINAPI T_GetWindowRect(HWND h, LPRECT r) { QueryTimer t; return o_GetWindowRect(h, r); }
+BOOL WINAPI T_GetClientRect(HWND h, LPRECT r) { QueryTimer t; return o_GetClientRect(h, r); }
+LONG WINAPI T_GetWindowLongA(HWND h, int i) { QueryTimer t; return o_GetWindowLongA(h, i); }
+LONG_PTR WINAPI T_GetWindowLongPtrA(HWND h, int i) { QueryTimer t; return o_GetWindowLongPtrA(h, i); }
 BOOL WINAPI T_SystemParametersInfoA(UINT a, UINT b, PVOID c, UINT d)
 {
-    PieceTimer t(kQueries);
+    QueryTimer t;
     return o_SystemParametersInfoA(a, b, c, d);
 }
-BOOL WINAPI T_ClientToScreen(HWND h, LPPOINT p) { PieceTimer t(kQueries); return o_ClientToScreen(h, p); }
-int WINAPI T_MapWindowPoints(HWND a, HWND b, LPPOINT p, UINT n) { PieceTimer t(kQueries); return o_MapWindowPoints(a, b, p, n); }
-HWND WINAPI T_GetFocus() { PieceTimer t(kQueries); return o_GetFocus(); }
-BOOL WINAPI T_IsWindow(HWND h) { PieceTimer t(kQueries); return o_IsWindow(h); }
+BOOL WINAPI T_ClientToScreen(HWND h, LPPOINT p) { QueryTimer t; return o_ClientToScreen(h, p); }
+int WINAPI T_MapWindowPoints(HWND a, HWND b, LPPOINT p, UINT n) { QueryTimer t; return o_MapWindowPoints(a, b, p, n); }
+HWND WINAPI T_GetFocus() { QueryTimer t; return o_GetFocus(); }
+BOOL WINAPI T_IsWindow(HWND h) { QueryTimer t; return o_IsWindow(h); }
+// Timed inside the paint only (outside it they count to the library's own code, as before).
+HANDLE WINAPI T_GetPropA(HWND h, LPCSTR n) { PaintTimer t(kPaintProp); return o_GetPropA(h, n); }
+BOOL WINAPI T_GetCursorPos(LPPOINT p) { PaintTimer t(kPaintCursor); return o_GetCursorPos(p); }
+BOOL WINAPI T_ScreenToClient(HWND h, LPPOINT p) { PaintTimer t(kPaintCursor); return o_ScreenToClient(h, p); }
+BOOL WINAPI T_BitBlt(HDC d, int x, int y, int w, int h, HDC s, int sx, int sy, DWORD rop)
+{
+    PaintTimer t(d && d == g_paintWindowDC ? kPaintToWindow : kPaintMemCopies);
+    return o_BitBlt(d, x, y, w, h, s, sx, sy, rop);
+}
+BOOL WINAPI T_StretchBlt(HDC d, int x, int y, int w, int h, HDC s, int sx, int sy, int sw, int sh, DWORD rop)
+{
+    PaintTimer t(d && d == g_paintWindowDC ? kPaintToWindow : kPaintMemCopies);
+    return o_StretchBlt(d, x, y, w, h, s, sx, sy, sw, sh, rop);
+}
+BOOL WINAPI T_PatBlt(HDC d, int x, int y, int w, int h, DWORD rop)
+{
+    PaintTimer t(d && d == g_paintWindowDC ? kPaintToWindow : kPaintMemCopies);
+    return o_PatBlt(d, x, y, w, h, rop);
+}
+int WINAPI T_DrawTextA(HDC d, LPCSTR s, int n, LPRECT r, UINT f) { PaintTimer t(kPaintText); return o_DrawTextA(d, s, n, r, f); }
+HPEN WINAPI T_CreatePen(int st, int w, COLORREF c) { PaintTimer t(kPaintObjects); return o_CreatePen(st, w, c); }
+HBITMAP WINAPI T_CreateBitmap(int w, int h, UINT p, UINT b, const void* bits)
+{
+    PaintTimer t(kPaintObjects);
+    return o_CreateBitmap(w, h, p, b, bits);
+}
+HBITMAP WINAPI T_CreateCompatibleBitmap(HDC d, int w, int h)
+{
+    PaintTimer t(kPaintObjects);
+    return o_CreateCompatibleBitmap(d, w, h);
+}
+HDC WINAPI T_CreateCompatibleDC(HDC d) { PaintTimer t(kPaintObjects); return o_CreateCompatibleDC(d); }
+BOOL WINAPI T_DeleteObject(HGDIOBJ o) { PaintTimer t(kPaintObjects); return o_DeleteObject(o); }
+BOOL WINAPI T_DeleteDC(HDC d) { PaintTimer t(kPaintObjects); return o_DeleteDC(d); }
+COLORREF WINAPI T_SetTextColor(HDC d, COLORREF c) { PaintTimer t(kPaintAttributes); return o_SetTextColor(d, c); }
+COLORREF WINAPI T_SetBkColor(HDC d, COLORREF c) { PaintTimer t(kPaintAttributes); return o_SetBkColor(d, c); }
+int WINAPI T_SetBkMode(HDC d, int m) { PaintTimer t(kPaintAttributes); return o_SetBkMode(d, m); }
+int WINAPI T_SetStretchBltMode(HDC d, int m) { PaintTimer t(kPaintAttributes); return o_SetStretchBltMode(d, m); }
+BOOL WINAPI T_MoveToEx(HDC d, int x, int y, LPPOINT p) { PaintTimer t(kPaintAttributes); return o_MoveToEx(d, x, y, p); }
+BOOL WINAPI T_LineTo(HDC d, int x, int y) { PaintTimer t(kPaintAttributes); return o_LineTo(d, x, y); }
+int WINAPI T_GetObjectA(HANDLE h, int n, LPVOID p) { PaintTimer t(kPaintAttributes); return o_GetObjectA(h, n, p); }
+int WINAPI T_GetMapMode(HDC d) { PaintTimer t(kPaintAttributes); return o_GetMapMode(d); }
+int WINAPI T_GetClipBox(HDC d, LPRECT r) { PaintTimer t(kPaintAttributes); return o_GetClipBox(d, r); }
+BOOL WINAPI T_DPtoLP(HDC d, LPPOINT p, int n) { PaintTimer t(kPaintAttributes); return o_DPtoLP(d, p, n); }
 
 // Points the library's imports at the timers; false if one is missing.
 bool TimePieces(HMODULE m)
@@ -186,6 +345,29 @@ bool TimePieces(HMODULE m)
     patch("user32.dll", "MapWindowPoints", reinterpret_cast<void*>(&T_MapWindowPoints), o_MapWindowPoints);
     patch("user32.dll", "GetFocus", reinterpret_cast<void*>(&T_GetFocus), o_GetFocus);
     patch("user32.dll", "IsWindow", reinterpret_cast<void*>(&T_IsWindow), o_IsWindow);
+    patch("user32.dll", "GetPropA", reinterpret_cast<void*>(&T_GetPropA), o_GetPropA);
+    patch("user32.dll", "GetCursorPos", reinterpret_cast<void*>(&T_GetCursorPos), o_GetCursorPos);
+    patch("user32.dll", "ScreenToClient", reinterpret_cast<void*>(&T_ScreenToClient), o_ScreenToClient);
+    patch("gdi32.dll", "BitBlt", reinterpret_cast<void*>(&T_BitBlt), o_BitBlt);
+    patch("gdi32.dll", "StretchBlt", reinterpret_cast<void*>(&T_StretchBlt), o_StretchBlt);
+    patch("gdi32.dll", "PatBlt", reinterpret_cast<void*>(&T_PatBlt), o_PatBlt);
+    patch("user32.dll", "DrawTextA", reinterpret_cast<void*>(&T_DrawTextA), o_DrawTextA);
+    patch("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&T_CreatePen), o_CreatePen);
+    patch("gdi32.dll", "CreateBitmap", reinterpret_cast<void*>(&T_CreateBitmap), o_CreateBitmap);
+    patch("gdi32.dll", "CreateCompatibleBitmap", reinterpret_cast<void*>(&T_CreateCompatibleBitmap), o_CreateCompatibleBitmap);
+    patch("gdi32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&T_CreateCompatibleDC), o_CreateCompatibleDC);
+    patch("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&T_DeleteObject), o_DeleteObject);
+    patch("gdi32.dll", "DeleteDC", reinterpret_cast<void*>(&T_DeleteDC), o_DeleteDC);
+    patch("gdi32.dll", "SetTextColor", reinterpret_cast<void*>(&T_SetTextColor), o_SetTextColor);
+    patch("gdi32.dll", "SetBkColor", reinterpret_cast<void*>(&T_SetBkColor), o_SetBkColor);
+    patch("gdi32.dll", "SetBkMode", reinterpret_cast<void*>(&T_SetBkMode), o_SetBkMode);
+    patch("gdi32.dll", "SetStretchBltMode", reinterpret_cast<void*>(&T_SetStretchBltMode), o_SetStretchBltMode);
+    patch("gdi32.dll", "MoveToEx", reinterpret_cast<void*>(&T_MoveToEx), o_MoveToEx);
+    patch("gdi32.dll", "LineTo", reinterpret_cast<void*>(&T_LineTo), o_LineTo);
+    patch("gdi32.dll", "GetObjectA", reinterpret_cast<void*>(&T_GetObjectA), o_GetObjectA);
+    patch("gdi32.dll", "GetMapMode", reinterpret_cast<void*>(&T_GetMapMode), o_GetMapMode);
+    patch("gdi32.dll", "GetClipBox", reinterpret_cast<void*>(&T_GetClipBox), o_GetClipBox);
+    patch("gdi32.dll", "DPtoLP", reinterpret_cast<void*>(&T_DPtoLP), o_DPtoLP);
     return ok;
 }
 
@@ -202,8 +384,10 @@ int TimedOnPaint(HWND h)
     {
         PieceTimer t(kPaintPiece);
         g_inPaint = true;
+        g_paintWindowDC = nullptr;
         r = g_onPaint(h);
         g_inPaint = false;
+        g_paintWindowDC = nullptr;
     }
     g_paint += Now() - t0;
     return r;
@@ -349,6 +533,11 @@ struct CaseRun {
     long long pieceCalls[kPieces] = {};
     long long resizingKeys = 0, sizeMessages = 0;
     std::vector<double> lessResizeFP, resizeShare;
+    // Painted keys only: OnPaintUI's pieces (ticks), and
+    // OnPaintUI less its window-server round trips over F.
+    int64_t paintPieceTicks[kPaintPieces] = {};
+    long long paintPieceCalls[kPaintPieces] = {};
+    std::vector<double> paintLessTripsF;
 };
 
 struct Ratio {
@@ -413,6 +602,7 @@ int main(int argc, char** argv)
         std::printf("Trivasel.dll does not import a timed call\n");
         return 1;
     }
+    std::printf("timers inside the paint: %.3f us a timed call (counted in OnPaintUI)\n", PaintTimerCost());
     HWND focus = CreatePlainWindow(20, 20, 400, 300);
     g_onPaint = ui.OnPaintUI;
     UiExports routed = ui;
@@ -506,6 +696,8 @@ int main(int argc, char** argv)
             g_sizeMessages = 0;
             std::fill(std::begin(g_pieceTicks), std::end(g_pieceTicks), 0);
             std::fill(std::begin(g_pieceCalls), std::end(g_pieceCalls), 0);
+            std::fill(std::begin(g_paintTicks), std::end(g_paintTicks), 0);
+            std::fill(std::begin(g_paintCalls), std::end(g_paintCalls), 0);
             g_childTicks = 0;
             const int64_t s0 = Now();
             ui.SetPropertyUI(disp.get());
@@ -561,6 +753,13 @@ int main(int argc, char** argv)
                     run.pieceTicks[i] += g_pieceTicks[i];
                     run.pieceCalls[i] += g_pieceCalls[i];
                 }
+                for (int i = 0; i < kPaintPieces; ++i) {
+                    run.paintPieceTicks[i] += g_paintTicks[i];
+                    run.paintPieceCalls[i] += g_paintCalls[i];
+                }
+                const int64_t trips = g_paintTicks[kPaintDC] + g_paintTicks[kPaintCursor] +
+                                      g_paintTicks[kPaintQueries] + g_paintTicks[kPaintProp];
+                run.paintLessTripsF.push_back(double(g_paint - trips) / double(F));
                 run.resizingKeys += g_pieceCalls[kMoveResize] > 0;
                 run.sizeMessages += g_sizeMessages;
                 const int64_t resize = g_pieceTicks[kMoveResize] + g_pieceTicks[kRegion];
@@ -678,6 +877,22 @@ int main(int argc, char** argv)
             std::printf("  %-36s %9.1f%% %9.1f%%\n", "resize/region work / key -> painted", 100 * share.median,
                         100 * share.p99);
             std::printf("  %-36s %10.2f %10.2f\n", "(key -> painted - resize) / (F + P)", less.median, less.p99);
+
+            double sumPaint = 0, sumPaintPieces = 0;
+            for (int64_t x : run.paint) sumPaint += bench::Micro(x);
+            std::printf("  OnPaintUI by piece, per painted key (mean)\n");
+            std::printf("  %-40s %9s %7s %9s\n", "", "us", "calls", "of paint");
+            for (int i = 0; i < kPaintPieces; ++i) {
+                const double us = bench::Micro(run.paintPieceTicks[i]);
+                sumPaintPieces += us;
+                std::printf("  %-40s %9.1f %7.2f %8.1f%%\n", kPaintPieceNames[i], us / keys,
+                            double(run.paintPieceCalls[i]) / keys, 100.0 * us / std::max(1.0, sumPaint));
+            }
+            std::printf("  %-40s %9.1f %7s %8.1f%%\n", "the library's own code (the rest)",
+                        (sumPaint - sumPaintPieces) / keys, "", 100.0 * (sumPaint - sumPaintPieces) / std::max(1.0, sumPaint));
+            const Ratio trips = RatioStats(run.paintLessTripsF);
+            std::printf("  %-48s %10.2f %10.2f\n", "OnPaintUI less its window-server round trips / F", trips.median,
+                        trips.p99);
         }
         if (&cs == &cases[0]) {
             lastMedian = sFP.median;

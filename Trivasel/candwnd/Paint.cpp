@@ -53,30 +53,29 @@ void CCandidateWindow::OnPaint(CWnd* pWnd)
     if (!buf)
         return;
     const RECT client{0, 0, W, H};
-    auto startFresh = [&](HDC h) {
-        ::SetTextColor(h, RGB(0, 0, 0));
-        ::SetBkColor(h, RGB(255, 255, 255));
-        ::SetBkMode(h, OPAQUE);
-        ::SetStretchBltMode(h, BLACKONWHITE);
-        ::PatBlt(h, 0, 0, W, H, BLACKNESS);
-    };
-    startFresh(buf);
+    ::SetTextColor(buf, RGB(0, 0, 0));
+    ::SetBkColor(buf, RGB(255, 255, 255));
+    ::SetBkMode(buf, OPAQUE);
+    ::SetStretchBltMode(buf, BLACKONWHITE);
 
     // A normal skin's frame and panels depend only on the size and the skin:
-    // drawn once for them, then copied.
-    bool frameDrawn = false;
-    if (m_nDrawMethod != 1) {
+    // drawn straight into the buffer, or copied from the frame kept for them
+    // over the whole window's part, which needs no clearing then.
+    const bool frameDrawn = m_nDrawMethod != 1;
+    if (frameDrawn) {
         KeptPicture(nullptr);   // lets go of pictures replaced since the last paint
-        bool redraw = false;
-        if (HDC frame = m_paintCache.Frame(dc, MakeFrameKey(W, H), &redraw)) {
-            if (redraw) {
-                startFresh(frame);
-                DrawFrame(frame, nullptr, pWnd, client);
-            }
-            ::BitBlt(buf, 0, 0, W, H, frame, 0, 0, SRCCOPY);
+        const CPaintCache::FrameSource frame = m_paintCache.Frame(dc, MakeFrameKey(W, H));
+        if (frame.copyFrom) {
+            ::BitBlt(buf, 0, 0, W, H, frame.copyFrom, 0, 0, SRCCOPY);
             ::SetStretchBltMode(buf, COLORONCOLOR);   // as drawing the frame leaves it
-            frameDrawn = true;
+        } else {
+            ::PatBlt(buf, 0, 0, W, H, BLACKNESS);
+            DrawFrame(buf, nullptr, pWnd, client);
+            if (frame.keepIn)
+                ::BitBlt(frame.keepIn, 0, 0, W, H, buf, 0, 0, SRCCOPY);
         }
+    } else {
+        ::PatBlt(buf, 0, 0, W, H, BLACKNESS);
     }
 
     POINT ptMouse{};

@@ -104,7 +104,7 @@ void CPaintCache::Keep(const HBITMAP* bitmaps, size_t n)
                  m_kept.end());
     // A let-go picture's handle may come back as another picture's.
     if (m_kept.size() != before)
-        m_frameValid = false;
+        m_frameValid = m_drawnValid = false;
 }
 
 CPaintCache::Kept* CPaintCache::Find(HBITMAP hBitmap)
@@ -149,7 +149,7 @@ const IconMasks* CPaintCache::Masks(HBITMAP hBitmap, COLORREF transparent)
 
 HDC KeptSurface::Get(HDC hdc, int w, int h)
 {
-    if (m_dc && m_bmp && w <= m_w && h <= m_h)
+    if (Holds(w, h))
         return m_dc;
     // Some room to grow, so that typing that widens the window a little at a
     // time does not rebuild it at every key.
@@ -192,17 +192,26 @@ void KeptSurface::Release()
     m_w = m_h = 0;
 }
 
-HDC CPaintCache::Frame(HDC hdc, const FrameKey& key, bool* pRedraw)
+CPaintCache::FrameSource CPaintCache::Frame(HDC hdc, const FrameKey& key)
 {
+    // The surface is made (or grown) at the first paint of a size, kept or not.
+    if (!m_frame.Holds(key.w, key.h))
+        m_frameValid = false;   // a rebuilt surface holds nothing
     HDC dc = m_frame.Get(hdc, key.w, key.h);
     if (!dc) {
         m_frameValid = false;
-        return nullptr;
+        return FrameSource{};
     }
-    *pRedraw = !m_frameValid || !(m_frameKey == key);
+    if (m_frameValid && m_frameKey == key)
+        return FrameSource{dc, nullptr};
+    const bool again = m_drawnValid && m_drawnKey == key;
+    m_drawnKey = key;
+    m_drawnValid = true;
+    if (!again)
+        return FrameSource{};
     m_frameKey = key;
     m_frameValid = true;
-    return dc;
+    return FrameSource{nullptr, dc};
 }
 
 void CPaintCache::Release()
@@ -210,7 +219,7 @@ void CPaintCache::Release()
     m_kept.clear();
     m_buffer.Release();
     m_frame.Release();
-    m_frameValid = false;
+    m_frameValid = m_drawnValid = false;
 }
 
 size_t CPaintCache::KeptObjects() const

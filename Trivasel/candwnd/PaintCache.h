@@ -46,6 +46,8 @@ public:
     HDC Get(HDC hdc, int w, int h);
     void Release();
     bool Held() const { return m_bmp != nullptr; }
+    // Whether Get(.., w, h) would hand out the bitmap held now.
+    bool Holds(int w, int h) const { return m_dc && m_bmp && w <= m_w && h <= m_h; }
 
 private:
     HDC m_dc = nullptr;
@@ -85,10 +87,18 @@ public:
     // A memory context holding a bitmap compatible with hdc of at least w x h
     // pixels; rebuilt, larger, only when the window outgrows it.
     HDC Buffer(HDC hdc, int w, int h) { return m_buffer.Get(hdc, w, h); }
-    // A context holding the frame and panels drawn for key (as they were on a
-    // new black bitmap), or null; *pRedraw is set when the caller must draw
-    // them first (its top-left key.w x key.h pixels are black then).
-    HDC Frame(HDC hdc, const FrameKey& key, bool* pRedraw);
+    // Where a paint gets the frame and panels drawn for key (as on a new
+    // black bitmap): copied from the kept frame (copyFrom), or drawn anew
+    // and then, when key is worth keeping, copied into keepIn (both top-left
+    // key.w x key.h pixels). A frame is kept when its key is drawn anew a
+    // second time running: typing that resizes the window at most keys would
+    // otherwise copy every frame back for nothing. The kept frame stays until
+    // another is kept or the window outgrows its surface.
+    struct FrameSource {
+        HDC copyFrom = nullptr;
+        HDC keepIn = nullptr;
+    };
+    FrameSource Frame(HDC hdc, const FrameKey& key);
     // Every kept context, mask and buffer; the skin's bitmaps are not touched.
     void Release();
     // Kept pictures, masks and buffers (for the leak checks of the tests).
@@ -100,6 +110,8 @@ private:
     std::vector<std::unique_ptr<Kept>> m_kept;
     KeptSurface m_buffer;
     KeptSurface m_frame;
-    FrameKey m_frameKey;
+    FrameKey m_frameKey;           // what m_frame holds, when m_frameValid
     bool m_frameValid = false;
+    FrameKey m_drawnKey;           // the key last drawn anew, when m_drawnValid
+    bool m_drawnValid = false;
 };

@@ -81,16 +81,45 @@ protected:
         ::MoveWindow(hwnd, 0, 0, size.cx, size.cy, FALSE);
     }
 
-    // Paints with what the paints before kept, then again with nothing kept;
-    // both must give the same pixels.
-    void ExpectSamePixels(const std::string& what)
+    // Inverts every pixel of the kept buffer's window part: a paint that
+    // leaves any of them as they were cannot match a paint from a new buffer.
+    void SpoilKeptBuffer()
     {
+        ScopedGetDC dc(hwnd);
+        PatBlt(w.m_paintCache.Buffer(dc, size.cx, size.cy), 0, 0, size.cx, size.cy, DSTINVERT);
+    }
+
+    // The window's pixels after a paint with what the paints before kept,
+    // over a spoilt buffer.
+    std::vector<uint32_t> PaintKept()
+    {
+        SpoilKeptBuffer();
         w.OnPaint(&wnd);
-        const std::vector<uint32_t> kept = WindowPixels(hwnd, size.cx, size.cy);
+        return WindowPixels(hwnd, size.cx, size.cy);
+    }
+
+    // The window's pixels after a paint with nothing kept.
+    std::vector<uint32_t> PaintFresh()
+    {
         w.ReleasePaintCache();
         EXPECT_EQ(w.m_paintCache.KeptObjects(), 0u);
         w.OnPaint(&wnd);
-        const std::vector<uint32_t> fresh = WindowPixels(hwnd, size.cx, size.cy);
+        return WindowPixels(hwnd, size.cx, size.cy);
+    }
+
+    // Paints three times with what the paints before kept (the frame drawn
+    // for a size met for the first time, drawn and kept, copied from the
+    // kept frame), then with nothing kept; all must give the same pixels.
+    void ExpectSamePixels(const std::string& what)
+    {
+        std::vector<uint32_t> kept[3];
+        for (auto& k : kept) k = PaintKept();
+        const std::vector<uint32_t> fresh = PaintFresh();
+        for (int i = 0; i < 3; ++i) ExpectSame(kept[i], fresh, what + ", paint " + std::to_string(i + 1) + " at its size");
+    }
+
+    void ExpectSame(const std::vector<uint32_t>& kept, const std::vector<uint32_t>& fresh, const std::string& what)
+    {
         ASSERT_EQ(kept.size(), fresh.size());
         size_t differ = 0, first = kept.size();
         for (size_t i = 0; i < kept.size(); ++i)
@@ -139,6 +168,37 @@ TEST_F(PaintCacheTest, TypedSessionPaintsTheSamePixelsAsAPaintWithNothingKept)
     }
 }
 
+TEST_F(PaintCacheTest, AKeptFrameIsCopiedOnlyAtItsOwnSize)
+{
+    // Three states, the first two of one size (so one frame serves both), the
+    // third larger; each state's pixels from a paint with nothing kept, then
+    // an order of paints that keeps, skips and returns to sizes.
+    w.m_bHorizontal = 1;
+    const std::vector<std::vector<std::vector<std::string>>> states = {
+        {{"1.你好", "2.你号"}, {"1.拟"}, {}},
+        {{"1.泥好", "2.拟号"}, {"1.你"}, {}},
+        {{"1.你好吗", "2.你号", "3.拟合"}, {"1.拟"}, {"1.逆"}},
+    };
+    const char* comps[] = {"nihao", "nihao", "nihaoma"};
+    std::vector<std::vector<uint32_t>> fresh;
+    std::vector<SIZE> sizes;
+    for (size_t i = 0; i < states.size(); ++i) {
+        Show(comps[i], states[i]);
+        fresh.push_back(PaintFresh());
+        sizes.push_back(size);
+    }
+    ASSERT_TRUE(sizes[0].cx == sizes[1].cx && sizes[0].cy == sizes[1].cy);
+    ASSERT_FALSE(sizes[0].cx == sizes[2].cx && sizes[0].cy == sizes[2].cy);
+
+    w.ReleasePaintCache();
+    const int order[] = {0, 0, 1, 2, 0, 2, 2, 1, 2, 0, 0, 1};
+    int n = 0;
+    for (int s : order) {
+        Show(comps[s], states[s]);
+        ExpectSame(PaintKept(), fresh[s], "paint " + std::to_string(n++) + " (state " + std::to_string(s) + ")");
+    }
+}
+
 TEST_F(PaintCacheTest, MissingPicturesLeaveNoOldPixelsAndBarSkinsPaintTheSame)
 {
     w.m_bHorizontal = 1;
@@ -162,6 +222,10 @@ TEST_F(PaintCacheTest, MissingPicturesLeaveNoOldPixelsAndBarSkinsPaintTheSame)
     w.m_hBarBackground = MakePicture(60, 30, [](int x, int y) { return RGB(4 * x, 8 * y, 128); });
     Show("wo", {{"1.我", "2.窝"}, {"1.喔"}, {}});
     ExpectSamePixels("bar skin");
+    HBITMAP bar = w.m_hBarBackground;
+    w.m_hBarBackground = nullptr;
+    ExpectSamePixels("bar skin without its picture");
+    w.m_hBarBackground = bar;
 }
 
 TEST_F(PaintCacheTest, KeptContextsLetGoOfThePicturesBeforeTheyAreDeleted)
