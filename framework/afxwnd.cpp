@@ -1,5 +1,6 @@
 #include "afxwnd.h"
 #include "afxmodule.h"
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +20,9 @@ const char* WrapperProp()
 // The permanent wrappers of this thread's windows again, in a small table
 // looked at first: a property read is a server call under Wine, and every
 // message of a wrapped window needs its wrapper. A handle not found here
-// is looked up by its property.
+// is looked up by its property, unless every wrapper the module has
+// attached is in this table: then the handle has none (the host's own
+// windows, such as the candidate window, come through every export call).
 constexpr int kMaxCached = 64;
 struct CachedWrapper {
     HWND h;
@@ -27,6 +30,7 @@ struct CachedWrapper {
 };
 thread_local CachedWrapper g_cached[kMaxCached];
 thread_local int g_nCached = 0;
+std::atomic<int> g_nAttached{0};   // wrappers attached now, on every thread
 
 void CacheWrapper(HWND h, CWnd* w)
 {
@@ -96,6 +100,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
     if (!hWnd) return nullptr;
     for (int i = 0; i < g_nCached; ++i)
         if (g_cached[i].h == hWnd) return g_cached[i].w;
+    if (g_nCached == g_nAttached.load(std::memory_order_relaxed)) return nullptr;
     return static_cast<CWnd*>(::GetPropA(hWnd, WrapperProp()));
 }
 
@@ -169,6 +174,7 @@ BOOL CWnd::Attach(HWND hWnd)
     m_hWnd = hWnd;
     ::SetPropA(hWnd, WrapperProp(), this);
     CacheWrapper(hWnd, this);
+    ++g_nAttached;
     return TRUE;
 }
 
@@ -176,7 +182,10 @@ HWND CWnd::Detach()
 {
     HWND h = m_hWnd;
     if (h && ::GetPropA(h, WrapperProp()) == this) ::RemovePropA(h, WrapperProp());
-    if (h) UncacheWrapper(h);
+    if (h && !m_bTemporary) {
+        UncacheWrapper(h);
+        --g_nAttached;
+    }
     m_hWnd = nullptr;
     return h;
 }

@@ -3,7 +3,9 @@
 // fonts and the handle holders.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 #include "afxwin.h"
 
 namespace {
@@ -69,6 +71,61 @@ TEST(Framework, FromHandleGivesThePermanentWrapperOrOneTemporaryPerHandle)
     }  // the wrapper goes, the window stays
     EXPECT_TRUE(IsWindow(b));
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(b));
+}
+
+// Wrappers are found through a table of this thread's wrappers first; a
+// wrapper past the table, or attached on another thread, is found through
+// its window property, and a window with none gets none.
+TEST(Framework, WrappersPastTheTableOrOfAnotherThreadAreFoundToo)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    ScopedWindow bare(Popup());
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
+    {
+        constexpr int kWindows = 70;   // more than this thread's table holds
+        std::vector<std::unique_ptr<ScopedWindow>> windows;
+        std::vector<std::unique_ptr<CWnd>> wrappers;
+        for (int i = 0; i < kWindows; ++i) {
+            windows.push_back(std::make_unique<ScopedWindow>(Popup()));
+            wrappers.push_back(std::make_unique<CWnd>());
+            ASSERT_TRUE(wrappers.back()->Attach(*windows.back()));
+        }
+        for (int i = 0; i < kWindows; ++i) EXPECT_EQ(wrappers[i].get(), CWnd::FromHandlePermanent(*windows[i])) << i;
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
+        for (auto& w : wrappers) w->Detach();
+    }
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
+
+    // Attached on another thread, looked up here, detached there.
+    struct Other {
+        HANDLE attached = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HWND hWnd = nullptr;
+        CWnd wrapper;
+    } other;
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* o = static_cast<Other*>(p);
+            o->hWnd = Popup();
+            o->wrapper.Attach(o->hWnd);
+            SetEvent(o->attached);
+            WaitForSingleObject(o->done, 10000);
+            o->wrapper.Detach();
+            DestroyWindow(o->hWnd);
+            return 0;
+        },
+        &other, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other.attached, 10000));
+    EXPECT_EQ(&other.wrapper, CWnd::FromHandlePermanent(other.hWnd));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
+    SetEvent(other.done);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(other.attached);
+    CloseHandle(other.done);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
 }
 
 class RecordingEdit : public CEdit {
