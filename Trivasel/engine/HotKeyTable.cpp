@@ -228,17 +228,16 @@ void J_HotKeyTable::GetPressedKeys(std::vector<uint32_t>& codes, std::vector<std
     PressedKeysIn(state, codes, names);
 }
 
-void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& codes,
-                                  std::vector<std::string>& names) const
+template <class Visit>
+void J_HotKeyTable::ForEachPressedKey(const uint8_t* state, Visit visit) const
 {
-    codes.clear();
-    names.clear();
+    size_t named = 0;
     for (const KeyNameEntry& e : vecKeyNames) {
-        if (names.size() >= 3) break;
+        if (named >= 3) break;
         if (e.vKey < 0 || e.vKey > 255) continue;
         if (Held(state, static_cast<uint32_t>(e.vKey))) {
-            codes.push_back(static_cast<uint32_t>(e.vKey));
-            names.push_back(e.name);
+            visit(static_cast<uint32_t>(e.vKey), e.name);
+            ++named;
         }
     }
     // Ranges are clamped to the 256 virtual-key codes: a file's range can never
@@ -248,11 +247,21 @@ void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& c
         const int32_t hi = r.last > 255 ? 255 : r.last;
         for (int32_t code = lo; code <= hi; ++code) {
             if (!Held(state, static_cast<uint32_t>(code))) continue;
-            codes.push_back(static_cast<uint32_t>(code));
-            names.push_back(OrdinaryKeyName(static_cast<uint32_t>(code)));
+            visit(static_cast<uint32_t>(code), OrdinaryKeyName(static_cast<uint32_t>(code)));
             return;  // one ordinary key at most
         }
     }
+}
+
+void J_HotKeyTable::PressedKeysIn(const uint8_t* state, std::vector<uint32_t>& codes,
+                                  std::vector<std::string>& names) const
+{
+    codes.clear();
+    names.clear();
+    ForEachPressedKey(state, [&](uint32_t code, const std::string& name) {
+        codes.push_back(code);
+        names.push_back(name);
+    });
 }
 
 std::string J_HotKeyTable::BuildComboText(uint64_t lKeyData) const
@@ -264,10 +273,14 @@ std::string J_HotKeyTable::BuildComboText(uint64_t lKeyData) const
 
 std::string J_HotKeyTable::ComboTextIn(const uint8_t* state, uint64_t lKeyData) const
 {
-    std::vector<uint32_t> codes;
-    std::vector<std::string> names;
-    PressedKeysIn(state, codes, names);
-    std::string text = JoinStrings(names, " + ");
+    // The held keys' names joined by " + ", built in place: this runs for every key event.
+    std::string text;
+    bool first = true;
+    ForEachPressedKey(state, [&](uint32_t, const std::string& name) {
+        if (!first) text += " + ";
+        text += name;
+        first = false;
+    });
     if (lKeyData != 0) {
         if (!text.empty()) text += " + ";
         text += KeyNameText(static_cast<uint32_t>(lKeyData & 0xFFFFFFFFu));

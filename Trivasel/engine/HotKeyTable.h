@@ -108,6 +108,9 @@ public:
     std::vector<std::vector<std::string>> vecKeyLists;
 
 private:
+    // Calls visit(code, name) for each key PressedKeysIn names, in its order.
+    template <class Visit>
+    void ForEachPressedKey(const uint8_t* state, Visit visit) const;
     // Every alternative of vecKeyLists in one block, in table order: a key
     // event's match walks a few hundred bytes instead of one allocation per
     // command and alternative.
