@@ -304,15 +304,6 @@ int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData) const
     return MatchText(BuildComboText(lKeyData));
 }
 
-int32_t J_HotKeyTable::MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const
-{
-    // Reading the thread's key state is a round trip to the window system;
-    // the event's own key state tells cheaply whether any alternative could
-    // match, and only then is the thread's state read and matched.
-    if (eventKeyState && ScreenHotKey(lKeyData, eventKeyState) == HK_NONE) return HK_NONE;
-    return MatchHotKey(lKeyData);
-}
-
 int32_t J_HotKeyTable::ScreenHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const
 {
     return MatchText(ComboTextIn(eventKeyState, lKeyData));

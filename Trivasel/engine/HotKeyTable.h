@@ -74,12 +74,8 @@ public:
     // Command index of the keys held now, followed, when lKeyData is not 0, by
     // the released key of that key-message parameter; -1 for none.
     int32_t MatchHotKey(uint64_t lKeyData) const;
-    // The same, screened first with the key state that came with the event:
-    // when the keys held there match no alternative the answer is -1 and the
-    // thread's key state is not read. A null eventKeyState screens nothing.
-    int32_t MatchHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const;
-    // The command of the keys held in the event's key state alone (the
-    // thread's state is not read); -1 for none.
+    // The same for the keys held in the key state that came with the event
+    // (the thread's state is not read, a round trip to the window system).
     int32_t ScreenHotKey(uint64_t lKeyData, const uint8_t* eventKeyState) const;
     // The combination text MatchHotKey looks up (keys held now, or in state).
     std::string BuildComboText(uint64_t lKeyData) const;

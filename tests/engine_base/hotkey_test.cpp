@@ -338,9 +338,9 @@ TEST(HotKeySection, NoIniPathMeansDefaultsAndNoWrite)
 
 namespace {
 
-// Every key event a keyboard sends, answered by the match screened with the
-// event's key state and by the match of the thread's key state alone (the
-// keyboard sets the thread's state to the event's before each event).
+// Every key event a keyboard sends, answered by the match of the event's key
+// state alone and by the match of the thread's key state (the keyboard sets
+// the thread's state to the event's before each event).
 struct ScreenReplay {
     const J_HotKeyTable* table = nullptr;
     size_t events = 0, matched = 0, differ = 0;
@@ -353,7 +353,7 @@ uint32_t ReplayProcessKey(uint32_t vk, uint64_t lKeyData, const uint8_t* keyStat
     const bool released = (lKeyData >> 31) & 1;
     const uint64_t data = released ? lKeyData : 0;
     const int32_t plain = g_replay->table->MatchHotKey(data);
-    const int32_t screened = g_replay->table->MatchHotKey(data, keyState);
+    const int32_t screened = g_replay->table->ScreenHotKey(data, keyState);
     ++g_replay->events;
     if (plain != HK_NONE) ++g_replay->matched;
     if (plain != screened && g_replay->differ++ == 0)
@@ -412,12 +412,10 @@ TEST(HotKeyMatch, EventKeyStateScreensWithTheSameAnswers)
     }
 
     // The screen reads the event's state, not the thread's: with the thread
-    // holding '1' but the event only 'A', nothing matches (and the thread's
-    // state is not read).
+    // holding '1' but the event only 'A', nothing matches.
     HeldKeys one({'1'});
     uint8_t event[256] = {};
     event['A'] = 0x80;
     EXPECT_EQ(HK_SELECT_1, builtIn.MatchHotKey(0));
-    EXPECT_EQ(HK_NONE, builtIn.MatchHotKey(0, event));
-    EXPECT_EQ(HK_SELECT_1, builtIn.MatchHotKey(0, nullptr));
+    EXPECT_EQ(HK_NONE, builtIn.ScreenHotKey(0, event));
 }

@@ -3,6 +3,8 @@
 // texts unless a test binds its own.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "KeySession.h"
@@ -270,5 +272,18 @@ TEST(HotkeyConfirm, TheThreadsStateIsReadOnlyForAHotkeyThatCanAct)
         s.Keys("2");
         s.kb.threadState = nullptr;
         EXPECT_EQ(s.Commits(), std::vector<std::string>{kDigits[2]});
+    }
+    {
+        // '2' again, with nothing held in the thread's state: the confirmation
+        // finds no hotkey, none is left pending, and the digit selects as an
+        // ordinary selection key instead.
+        KeySession s(RefCoreSetup().WithCurList(1).WithPage(9));
+        FixCandidates(s, kDigits, kStems);
+        s.Keys("t:a");
+        std::fill(std::begin(thread), std::end(thread), uint8_t(0));
+        s.kb.threadState = thread;
+        s.Keys("2");
+        s.kb.threadState = nullptr;
+        EXPECT_EQ(s.Commits(), std::vector<std::string>{kDigits[1]});
     }
 }
